@@ -1,0 +1,260 @@
+#pragma once
+// Chart components: a chart panel that paints its series with QPainter, fast
+// line series drawn straight from shared arrays, and bar series.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Controls.h"
+#include "platform/DynamicArray.h"
+
+// 0x00BBGGRR, as the window library stores colours.
+using TColor = uint32_t;
+constexpr TColor RGBColor(int r, int g, int b) {
+    return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
+}
+constexpr int RedOf(TColor c) { return c & 0xFF; }
+constexpr int GreenOf(TColor c) { return (c >> 8) & 0xFF; }
+constexpr int BlueOf(TColor c) { return (c >> 16) & 0xFF; }
+
+class QImage;
+class TChart;
+class TChartSeries;
+
+// A list of texts, e.g. the lines of a chart title.
+class TStrings {
+public:
+    void Clear() { Lines.clear(); }
+    int Add(const std::string& line) {
+        Lines.push_back(line);
+        return static_cast<int>(Lines.size()) - 1;
+    }
+    int GetCount() const { return static_cast<int>(Lines.size()); }
+    const std::string& Strings(int i) const { return Lines.at(static_cast<std::size_t>(i)); }
+    std::vector<std::string> Lines;
+};
+
+class TChartTitle {
+public:
+    explicit TChartTitle(TChart* chart) : chart_(chart) {}
+    // Empties the title.
+    void Clear();
+    // Appends one line.
+    void Add(const std::string& line);
+    TStrings* GetText() { return &Text; }
+    const TStrings& Lines() const { return Text; }
+
+private:
+    TChart* chart_;
+    TStrings Text;
+};
+
+class TChartAxisTitle {
+public:
+    explicit TChartAxisTitle(TChart* chart) : chart_(chart) {}
+    void SetText(const std::string& text);
+    std::string GetText() const { return Text; }
+
+private:
+    TChart* chart_;
+    std::string Text;
+};
+
+class TChartAxis {
+public:
+    explicit TChartAxis(TChart* chart) : chart_(chart), Title(chart) {}
+    // Back to scaling from the data; undoes a zoom.
+    void SetAutomatic(bool value);
+    bool GetAutomatic() const { return Automatic; }
+    // A fixed range; switches automatic scaling off.
+    void SetMinMax(double minimum, double maximum);
+    double GetMinimum() const { return Minimum; }
+    double GetMaximum() const { return Maximum; }
+    TChartAxisTitle* GetAxisTitle() { return &Title; }
+    void SetVisible(bool value) { Visible = value; }
+    bool GetVisible() const { return Visible; }
+    void SetAxisLineVisible(bool value) { AxisLineVisible = value; }
+    bool GetAxisLineVisible() const { return AxisLineVisible; }
+
+private:
+    TChart* chart_;
+    TChartAxisTitle Title;
+    bool Automatic = true;
+    bool Visible = true;
+    bool AxisLineVisible = true;
+    double Minimum = 0, Maximum = 0;
+};
+
+// X or Y values of a series: a shared array with a point count. The list
+// keeps the array alive; nothing is copied.
+class TChartValueList {
+public:
+    explicit TChartValueList(TChartSeries* owner) : owner_(owner) {}
+    void SetCount(int32_t count) { Count = count; }
+    int32_t GetCount() const { return Count; }
+    void SetValueArray(const DynamicArray<double>& values) { Value = values; }
+    const DynamicArray<double>& GetValueArray() const { return Value; }
+    // Point i; range-checked against the array.
+    double GetValue(int32_t i) const { return Value[i]; }
+    // Tells the series that the values changed (drops cached drawing data).
+    void SetModified(bool value);
+    bool GetModified() const { return Modified; }
+
+    DynamicArray<double> Value;
+    int32_t Count = 0;
+
+private:
+    TChartSeries* owner_;
+    bool Modified = false;
+};
+
+class TCustomChartSeries : public TComponent {
+public:
+    TCustomChartSeries(TComponent* owner, TChart* chart);
+    TChart* GetParentChart() const { return chart_; }
+    // An inactive series is neither drawn nor listed in the legend.
+    void SetActive(bool value);
+    bool GetActive() const { return Active; }
+    void SetTitle(const std::string& title);
+    std::string GetTitle() const { return Title; }
+    void SetSeriesColor(TColor color);
+    TColor GetSeriesColor() const { return SeriesColor; }
+    // Asks the chart to draw again.
+    void Repaint();
+
+protected:
+    TChart* chart_;
+    bool Active = true;
+    std::string Title;
+    TColor SeriesColor = 0;
+};
+
+class TChartSeries : public TCustomChartSeries {
+public:
+    TChartSeries(TComponent* owner, TChart* chart);
+    TChartValueList* XValues;
+    TChartValueList* YValues;
+    int32_t Count() const { return YValues->Count; }
+    // Removes every point (bar series) / forgets the arrays (line series).
+    virtual void Clear();
+    // Appends one point with its label and colour; returns its index.
+    virtual int AddXY(double x, double y, const std::string& label, TColor color);
+    // Called when a value list is marked modified.
+    virtual void ValuesChanged() {}
+
+    ~TChartSeries() override;
+
+protected:
+    TChartValueList xValues_{this};
+    TChartValueList yValues_{this};
+};
+
+enum class TDrawAllPointsStyle { daFirst, daMinMax };
+
+class TFastLineSeries : public TChartSeries {
+public:
+    using TChartSeries::TChartSeries;
+    // False: within each pixel column only the lowest and highest point are drawn.
+    void SetDrawAllPoints(bool value);
+    bool GetDrawAllPoints() const { return DrawAllPoints; }
+    void SetDrawAllPointsStyle(TDrawAllPointsStyle style) { DrawAllPointsStyle = style; }
+    TDrawAllPointsStyle GetDrawAllPointsStyle() const { return DrawAllPointsStyle; }
+    void ValuesChanged() override;
+
+    // Drawing cache, owned by the chart's painter.
+    struct Cache;
+    Cache* cache_ = nullptr;
+    ~TFastLineSeries() override;
+
+private:
+    bool DrawAllPoints = true;
+    TDrawAllPointsStyle DrawAllPointsStyle = TDrawAllPointsStyle::daFirst;
+};
+
+class TBarSeries : public TChartSeries {
+public:
+    TBarSeries(TComponent* owner, TChart* chart);
+    void Clear() override;
+    int AddXY(double x, double y, const std::string& label, TColor color) override;
+    const std::vector<std::string>& Labels() const { return labels_; }
+    const std::vector<TColor>& Colors() const { return colors_; }
+    void SetBarWidthPercent(int percent) { BarWidthPercent = percent; }
+    int GetBarWidthPercent() const { return BarWidthPercent; }
+    void SetMarksVisible(bool value) { MarksVisible = value; }
+    bool GetMarksVisible() const { return MarksVisible; }
+
+private:
+    DynamicArray<double> xs_, ys_;
+    std::vector<std::string> labels_;
+    std::vector<TColor> colors_;
+    int BarWidthPercent = 70;
+    bool MarksVisible = false;
+};
+
+struct TChartMargins {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+class TCustomTeePanel : public TWinControl {
+public:
+    TCustomTeePanel(TComponent* owner, TWinControl* parent);
+    // Prints on the default printer, landscape, with PrintMargins; no dialog.
+    // Throws an Exception when there is no printer or printing fails.
+    void PrintLandscape();
+    // Writes the chart as a Windows BMP. Throws an Exception when it cannot.
+    void SaveToBitmapFile(const std::string& fileName);
+    TChartMargins PrintMargins;  // per cent of the page
+};
+
+class TCustomAxisPanel : public TCustomTeePanel {
+public:
+    using TCustomTeePanel::TCustomTeePanel;
+    TChartSeries* GetSeries(int index) const;
+    int SeriesCount() const { return static_cast<int>(Series.size()); }
+
+protected:
+    friend class TCustomChartSeries;
+    std::vector<TChartSeries*> Series;
+};
+
+class TCustomChart : public TCustomAxisPanel {
+public:
+    using TCustomAxisPanel::TCustomAxisPanel;
+};
+
+class TChart : public TCustomChart {
+public:
+    TChart(TComponent* owner, TWinControl* parent);
+    ~TChart() override;
+
+    TChartTitle* GetTitle() { return &Title; }
+    TChartAxis* GetLeftAxis() { return &LeftAxis; }
+    TChartAxis* GetBottomAxis() { return &BottomAxis; }
+    void SetAlign(TAlign align);
+
+    void SetView3D(bool value);
+    bool GetView3D() const { return View3D; }
+    int Chart3DPercent = 15;
+    int Perspective = 15;
+    int ZoomPercent = 100;
+    TChartMargins Margins;       // in the component's margin units
+    bool MouseWheelZooms = false;
+    TColor PanelColor = RGBColor(255, 255, 255);
+
+    // Zooms both axes to a rectangle of data coordinates (as a drag does).
+    void ZoomTo(double xMin, double xMax, double yMin, double yMax);
+    // Back to automatic scaling on both axes.
+    void UndoZoom();
+
+    // Schedules a repaint of the widget.
+    void Invalidate();
+    // Paints the whole chart into an image of the widget's size.
+    QImage Render() const;
+
+private:
+    friend class TCustomChartSeries;
+    TChartTitle Title{this};
+    TChartAxis LeftAxis{this};
+    TChartAxis BottomAxis{this};
+    bool View3D = true;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// File dialogs and message boxes. While tests script answers
+// (platform/Testing.h) no real dialog opens.
+#include <string>
+
+#include "platform/Classes.h"
+
+// Filter in the "description|pattern|description|pattern" form.
+class TCommonDialog : public TComponent {
+public:
+    using TComponent::TComponent;
+    // True when the user confirmed a name, now in FileName.
+    virtual bool Execute() = 0;
+
+    std::string Filter;
+    int FilterIndex = 1;
+    std::string FileName;
+
+    void SetFilter(const std::string& value) { Filter = value; }
+    std::string GetFilter() const { return Filter; }
+    void SetFilterIndex(int value) { FilterIndex = value; }
+    int GetFilterIndex() const { return FilterIndex; }
+    std::string GetFileName() const { return FileName; }
+};
+
+class TOpenDialog : public TCommonDialog {
+public:
+    using TCommonDialog::TCommonDialog;
+    bool Execute() override;
+};
+
+class TSaveDialog : public TCommonDialog {
+public:
+    using TCommonDialog::TCommonDialog;
+    bool Execute() override;
+};
+
+// Qt name filters ("*.DAT (*.DAT)") from a "*.DAT|*.DAT" filter.
+std::string QtNameFilters(const std::string& filter);
+
+using HWND = void*;
+constexpr unsigned MB_OK = 0;
+constexpr int IDOK = 1;
+// A modal box with an OK button and no icon. Texts are UTF-16 here.
+int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, unsigned type);
+// The same with UTF-8 texts.
+int ShowMessageBox(const std::string& text, const std::string& caption);

@@ -1,0 +1,45 @@
+#pragma once
+// The seam through which tests, benchmarks and other checks answer dialogs and
+// act as a user would, on the real widgets.
+#include <string>
+#include <vector>
+
+class TControl;
+class TRadioGroup;
+class TPageControl;
+class TTabSheet;
+class TMenuItem;
+
+namespace platform::testing {
+
+// Creates the application object on Qt's offscreen platform and the main
+// window Form1, as the program entry does, without running the message loop.
+void StartHeadless();
+
+// Answers for the next dialogs, in order. While any answer is queued, or after
+// StartHeadless, no real dialog opens: a dialog with no queued answer is cancelled.
+void QueueOpenDialogAnswer(const std::string& path);
+void QueueSaveDialogAnswer(const std::string& path);
+void QueueDialogCancel();
+
+struct ShownMessage {
+    std::string text, caption;
+};
+// The message boxes shown so far (each answered OK at once), then forgets them.
+std::vector<ShownMessage> TakeMessages();
+
+// A user's click on a check box or a button, with the events it fires.
+void UserClick(TControl* control);
+void UserSelect(TRadioGroup* group, int item);
+void UserSelectTab(TPageControl* pages, TTabSheet* sheet);
+// A user's choice of a menu item (nothing happens when it is disabled).
+void UserClickMenu(TMenuItem* item);
+
+// Used by the dialogs and message boxes.
+bool Scripted();
+enum class DialogKind { Open, Save };
+// Pops the next answer; false means cancel.
+bool NextDialogAnswer(DialogKind kind, std::string& path);
+void RecordMessage(const std::string& text, const std::string& caption);
+
+}  // namespace platform::testing
