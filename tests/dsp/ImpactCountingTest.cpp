@@ -61,7 +61,7 @@ TEST(ImpactCounting, CountsByTheClassOfEachPeak) {
         {"peak at 105 skips to 464: 464 counted", {{100, 25.0}, {105, 40.0}, {464, 50.0}}, {{1, 1}, {2, 1}}},
         {"peak right after the start skips to 461", {{100, 25.0}, {101, 40.0}, {461, 50.0}}, {{1, 1}, {2, 1}}},
         {"peak at the start skips 361", {{100, 45.0}, {461, 50.0}}, {{2, 2}}},
-        {"peak at the start: 460 unseen", {{100, 45.0}, {460, 50.0}}, {{2, 1}}},
+        {"peak at the start: 460 is in its window", {{100, 45.0}, {460, 30.0}}, {{2, 1}}},
         {"peak at the window's last sample", {{100, 25.0}, {460, 90.0}, {818, 50.0}, {819, 50.0}},
          {{6, 1}, {2, 1}}},
         {"equal largest values: the earliest wins", {{100, 25.0}, {105, 40.0}, {200, 40.0}, {500, 50.0}},
@@ -176,6 +176,7 @@ TEST(ImpactCounting, ShortArrayRaisesRangeErrorAtTheFirstReadPastItsEnd) {
         {"between impacts", 500, 1000, 2000, {{100, 25.0}}, true, {{0, 1}}},
         {"inside a window", 300, 1000, 2000, {{100, 25.0}}, true, {}},
         {"skipped past the end", 462, 1000, 2000, {{100, 25.0}, {105, 40.0}}, true, {{1, 1}}},
+        {"skipped past the end, then the end guard", 462, 1000, 600, {{100, 25.0}, {105, 40.0}}, true, {{1, 1}}},
         {"empty array", 0, 10, 2000, {}, true, {}},
         {"end guard comes first", 500, 1000, 600, {{100, 25.0}, {470, 25.0}}, false, {{0, 1}}},
     };

@@ -85,8 +85,14 @@ TEST(LowPassCoefficients, AreTheStoredConstantsWorkedInOrder) {
         double cutoff, k1, c1, d1, k2, c2, d2;
     };
     const Case cases[] = {
+        {50.0, 0x1.cc9f9b38f9d14p-5, 0x1.74308a2bb1838p+0, 0x1.5b88fb25a17b5p-1, 0x1.775d407b5adf8p-5,
+         0x1.2f4c916e7642cp+0, 0x1.78e0e5f7867acp-2},
         {100.0, 0x1.808dbe7c7ad3ep-3, 0x1.808dbe7d0861bp-1, 0x1.011b7cf983358p-1, 0x1.1c6d9af7f3735p-3,
          0x1.1c6d9af85c25fp-1, 0x1.c6d9af827cc9ep-4},
+        {150.0, 0x1.724b6104fa5ffp-2, 0x1.6b2d76e758e0bp-35, 0x1.c92d84149f168p-2, 0x1.0a210181d576ep-2,
+         0x1.05039aaff63b4p-35, 0x1.4420303ec2ea4p-5},
+        {200.0, 0x1.206a4edd76c30p-1, -0x1.808dbe7c6f4bcp-1, 0x1.011b7cf96bc06p-1, 0x1.aaa468740a5cap-2,
+         -0x1.1c6d9af7e41b2p-1, 0x1.c6d9af8184f19p-4},
         {250.0, 0x1.90fa83df26608p-1, -0x1.74308a2b8a9e1p+0, 0x1.5b88fb2584460p-1, 0x1.46c265760b667p-1,
          -0x1.2f4c916e4c981p+0, 0x1.78e0e5f728d39p-2},
     };
