@@ -17,13 +17,14 @@
 #include <string>
 
 #include "platform/Dialogs.h"
+#include "platform/Exception.h"
 #include "platform/SysUtils.h"
+#include "recording/Calibration.h"
+#include "recording/DatFormat.h"
+#include "recording/Decoding.h"
 #include "ui/Form1.h"
 
 namespace {
-
-// One record and the layout byte.
-constexpr int64_t ShortestRecording = 24020;
 
 class WaitCursor {
 public:
@@ -66,12 +67,12 @@ std::optional<Refusal> ReadWholeFile(TForm1& form, const std::string& name, std:
     if (open_seams::BeforeOpen) open_seams::BeforeOpen(name);
     // Non-blocking, so that a FIFO cannot stall the window; no effect on regular files.
     int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Refusal{"The file " + name + " cannot be opened: " + Reason(errno) + "."};
+    if (fd < 0) return Refusal{name + " cannot be opened: " + Reason(errno) + "."};
     std::unique_ptr<FILE, FileCloser> file(::fdopen(fd, "rb"));
     if (!file) {
         int error = errno;
         ::close(fd);
-        return Refusal{"The file " + name + " cannot be opened: " + Reason(error) + "."};
+        return Refusal{name + " cannot be opened: " + Reason(error) + "."};
     }
     form.DataFile = file.get();
     struct Forget {
@@ -80,12 +81,14 @@ std::optional<Refusal> ReadWholeFile(TForm1& form, const std::string& name, std:
     } forget{form};
 
     if (::fstat(fd, &status) != 0)
-        return Refusal{"The file " + name + " cannot be read: " + Reason(errno) + "."};
-    if (!S_ISREG(status.st_mode)) return Refusal{"The file " + name + " cannot be read: it is not a regular file."};
+        return Refusal{name + " cannot be read: " + Reason(errno) + "."};
+    if (!S_ISREG(status.st_mode)) return Refusal{name + " cannot be read: it is not a regular file."};
     const int64_t size = status.st_size;
-    if (size < ShortestRecording)
-        return Refusal{"The file " + name + " is too short for a recording: " + std::to_string(size) +
-                       " bytes, at least " + std::to_string(ShortestRecording) + " are needed."};
+    try {
+        CheckRecordingSize(name, size);
+    } catch (const Exception& e) {
+        return Refusal{e.Message};
+    }
     if (open_seams::BeforeRead) open_seams::BeforeRead(name);
 
     buffer = Allocate(size);
@@ -95,8 +98,8 @@ std::optional<Refusal> ReadWholeFile(TForm1& form, const std::string& name, std:
         int error = errno;
         bool failed = std::ferror(file.get()) != 0;
         buffer.reset();
-        if (failed) return Refusal{"The file " + name + " cannot be read: " + Reason(error) + "."};
-        return Refusal{"The file " + name + " changed while it was read: " + std::to_string(got) + " of " +
+        if (failed) return Refusal{name + " cannot be read: " + Reason(error) + "."};
+        return Refusal{name + " changed while it was read: only " + std::to_string(got) + " of its " +
                        std::to_string(size) + " bytes could be read."};
     }
     return std::nullopt;
@@ -116,8 +119,8 @@ void HandOverSpeedTrack(TForm1& form, int32_t points) {
 
 // The raw traces of the layout's slots; those of unused slots keep what they hold.
 void HandOverRawTraces(TForm1& form) {
-    const int slots = form.LayoutSlotCount();
-    for (int slot = 1; slot <= slots; ++slot) {
+    const int used = form.LayoutSlotCount();
+    for (int slot = 1; slot <= used; ++slot) {
         TChartSeries* trace = form.RawTrace(slot);
         trace->XValues->SetCount(form.SampleCount);
         trace->XValues->SetValueArray(form.SampleIndex);
@@ -125,7 +128,7 @@ void HandOverRawTraces(TForm1& form) {
         trace->YValues->SetCount(form.SampleCount);
     }
     form.PlotCount = form.SampleCount;
-    for (int slot = 1; slot <= slots; ++slot) {
+    for (int slot = 1; slot <= used; ++slot) {
         TChartSeries* trace = form.RawTrace(slot);
         trace->YValues->SetValueArray(form.Samples(slot));
         trace->YValues->SetModified(true);
@@ -134,6 +137,8 @@ void HandOverRawTraces(TForm1& form) {
 }
 
 }  // namespace
+
+void TForm1::func(unsigned char* buffer) { ParseCalibration(*this, buffer); }
 
 void TForm1::Open1Click(TObject*) {
     if (!OpenFileDialog->Execute()) return;
@@ -146,13 +151,38 @@ void TForm1::Open1Click(TObject*) {
             ShowMessageBox(refusal->text, refusal->caption);
             return;
         }
-        // From here on the file is ours: the previous recording gives way.
+        // The buffer goes at the end of the load, also when a step throws.
+        struct ForgetBuffer {
+            Recording& r;
+            ~ForgetBuffer() {
+                r.FileBuffer = nullptr;
+                r.SampleCursor = nullptr;
+                r.HeaderCursor = nullptr;
+            }
+        } forget{*this};
+
+        // From here on the previous recording gives way.
         DataFileName = name;
         RecordingPath = name;
         FileStatus = status;
         FileSize = status.st_size;
         FileBuffer = buffer.get();
-        LoadFromBuffer();
+        const std::string timeText = StartTimeText(FileBuffer);
+        TenChannels = IsTenChannelLayout(FileBuffer);
+
+        unsigned char calibration[TenChannelCalibrationLength];
+        const bool calibrationFromDefaults = !ReadCalibrationText(SideFilePath(DataFileName), TenChannels, calibration);
+        if (calibrationFromDefaults) ShowMessageBox("S2.txt file is missing. Default valus are used.", "Get data");
+        func(calibration);
+        ComputeSensitivity(*this);
+
+        WaitCursor wait;
+        // Before the arrays are sized: handlers fired by unticking still see the previous recording.
+        ResetForNewRecording(calibrationFromDefaults, timeText);
+        DecodeRecording(*this);
+        HandOverSpeedTrack(*this, static_cast<int32_t>(DecodedRecordCount(RecordCount)));
+        HandOverRawTraces(*this);
+        for (int slot = 1; slot <= LayoutSlotCount(); ++slot) SortSlot(slot, SampleCount);
     }
 
     // Common end, also for a name that does not exist.
@@ -160,7 +190,4 @@ void TForm1::Open1Click(TObject*) {
     SpeedKnots.clear();
     CBSpeed->SetEnabled(true);
     for (int slot = 1; slot <= SlotCount; ++slot) ChannelBox(slot)->SetEnabled(true);
-    FileBuffer = nullptr;
-    SampleCursor = nullptr;
-    HeaderCursor = nullptr;
 }
