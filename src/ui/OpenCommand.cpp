@@ -28,7 +28,7 @@ namespace {
 
 class WaitCursor {
 public:
-    WaitCursor() : active_(QGuiApplication::instance() != nullptr) {
+    WaitCursor() : active_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
         if (active_) QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~WaitCursor() {
