@@ -292,6 +292,20 @@ TEST(Decoding, TooShortFileRefusedWithNothingChanged) {
     }
 }
 
+TEST(Decoding, SampleCountMustFitIn32Bits) {
+    // Six-channel records are the smallest, so this size bounds both layouts.
+    const int64_t largest = int64_t{3579140} * 14416;
+    EXPECT_NO_THROW(CheckRecordingSize("/trips/HUGE.DAT", largest));
+    EXPECT_EQ(ComputeGeometry(largest, false).DecodedRecords * 600, 2147483400);
+    try {
+        CheckRecordingSize("/trips/HUGE.DAT", largest + 1);
+        ADD_FAILURE() << "accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "/trips/HUGE.DAT is too long to be decoded: 51596882241 bytes, at most 51596882240 "
+                             "can be decoded.");
+    }
+}
+
 TEST(Decoding, StepsRefuseArraysTooShort) {
     // Steps run out of order meet the range check, not memory beyond the array.
     Recording r;
