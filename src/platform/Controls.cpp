@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -80,6 +79,8 @@ void TControl::SetText(const std::string& value) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    DesignLeft = left;
+    DesignTop = top;
     PlaceAligned(left, top, width, height);
     if (Parent && Align != TAlign::alNone) Parent->Realign();
 }
@@ -158,10 +159,10 @@ void TWinControl::Realign() {
     // The edge nearest to its side goes first, as a user would have stacked them.
     auto key = [](const TControl* c) {
         switch (c->Align) {
-            case TAlign::alTop: return c->Top;
-            case TAlign::alBottom: return -(c->Top + c->Height);
-            case TAlign::alLeft: return c->Left;
-            case TAlign::alRight: return -(c->Left + c->Width);
+            case TAlign::alTop: return c->DesignTop;
+            case TAlign::alBottom: return -(c->DesignTop + c->Height);
+            case TAlign::alLeft: return c->DesignLeft;
+            case TAlign::alRight: return -(c->DesignLeft + c->Width);
             default: return 0;
         }
     };
@@ -216,9 +217,8 @@ void TPanel::SetBevelOuter(bool raised) {
 }
 
 TStatusBar::TStatusBar(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent) {
-    auto* bar = new QStatusBar;
-    bar->setSizeGripEnabled(false);
-    AttachWidget(bar);
+    // No panels are used; a plain strip can be as low as its bounds say, down to 0.
+    AttachWidget(new QFrame);
 }
 
 TLabel::TLabel(TComponent* owner, TWinControl* parent) : TControl(owner, parent) {

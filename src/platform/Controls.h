@@ -77,6 +77,9 @@ protected:
     int Left = 0, Top = 0, Width = 0, Height = 0;
     int TabOrder = -1;
     TAlign Align = TAlign::alNone;
+    // The position last set from code; aligned controls that share a side are
+    // stacked by it, however often alignment has moved them since.
+    int DesignLeft = 0, DesignTop = 0;
 
 private:
     friend class TWinControl;

@@ -117,7 +117,6 @@ void TForm::Show() {
         }
     }
     window->show();
-    window->raise();
 }
 
 void TForm::SetVisible(bool value) {
