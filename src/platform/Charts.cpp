@@ -353,5 +353,5 @@ QImage TChart::Render() const {
 }
 
 void TChart::PaintTo(QPainter& painter, const QSize& size) const {
-    ChartPainter::Paint(painter, *this, ChartPainter::Layout(*this, size));
+    ChartPainter::Paint(painter, *this, ChartPainter::Prepare(*this, size));
 }
