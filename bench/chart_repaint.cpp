@@ -4,13 +4,12 @@
 // (every trace marked modified before each repaint) and warm.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 
 #include "platform/Charts.h"
+#include "support/QtApp.h"
 
 namespace {
 
@@ -45,10 +44,7 @@ DynamicArray<double> Signal(uint32_t seed, bool smooth) {
 struct Graph {
     Graph() {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "chart_repaint";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
+        EnsureQtApplication();
         chart = new TChart(&owner, nullptr);
         chart->SetBounds(0, 0, 1015, 574);
         chart->SetView3D(false);
@@ -92,7 +88,6 @@ struct Graph {
         for (TFastLineSeries* s : everyPoint ? filtered : raw) s->YValues->SetModified(true);
     }
 
-    std::unique_ptr<QApplication> app;
     TComponent owner{nullptr};
     TChart* chart = nullptr;
     TFastLineSeries* raw[kTraces] = {};
