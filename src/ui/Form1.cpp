@@ -21,9 +21,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     SpeedPositions.clear();
     SampleIndex.clear();
     FillLevels();
-    // The create event runs once the window is built, as the message loop
-    // would run it: an exception there is shown, and the window stays.
-    RunHandler(OnCreate, this);
+    // The platform runs the create event (FormCreate) once this is done.
 }
 
 TForm1::~TForm1() {

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "ui/Form1.h"
-#include "ui/WindowLook.h"
+#include "ui/WindowIcon.h"
 
 namespace {
 
@@ -137,7 +137,6 @@ void TForm1::CreateComponents() {
     window->setPalette(palette);
     window->setFont(WindowFont());
     window->setWindowIcon(MakeWindowIcon());
-    CentreOnFirstShow(window);
 
     const TColor buttonHighlight = FromQColor(QApplication::palette().color(QPalette::Light));
     auto bind = [this](Handler handler) { return [this, handler](TObject* sender) { (this->*handler)(sender); }; };
@@ -146,6 +145,7 @@ void TForm1::CreateComponents() {
     StatusBar = new TStatusBar(this, this);
     StatusBar->Name = "StatusBar";
     StatusBar->SetBounds(0, 602, 1168, 0);
+    StatusBar->SetAlign(TAlign::alBottom);
 
     // 1, 2
     PageControl1 = new TPageControl(this, this);

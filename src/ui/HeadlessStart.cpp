@@ -11,6 +11,8 @@
 void platform::testing::StartHeadless() {
     if (Form1) return;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    // No one could answer a real dialog here.
+    SetScripted(true);
     Application->Initialize();
     Application->SetMainFormOnTaskBar(true);
     Application->CreateForm(&Form1);

@@ -1,13 +1,11 @@
-#include "ui/WindowLook.h"
+#include "ui/WindowIcon.h"
 
-#include <QEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QScreen>
-#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,27 +43,6 @@ QPixmap DrawIcon(int size) {
     return pixmap;
 }
 
-class CentreOnShow : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* window = static_cast<QWidget*>(watched);
-            QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-            if (screen) {
-                QRect frame = window->frameGeometry();
-                frame.moveCenter(screen->availableGeometry().center());
-                window->move(frame.topLeft());
-            }
-            window->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
 QIcon MakeWindowIcon() {
@@ -73,5 +50,3 @@ QIcon MakeWindowIcon() {
     for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(DrawIcon(size));
     return icon;
 }
-
-void CentreOnFirstShow(QWidget* window) { window->installEventFilter(new CentreOnShow(window)); }
