@@ -2,9 +2,11 @@
 // window's component list is what the handlers use to tell the active tab
 // (TabSheet1 is 2, TabSheet2 is 25), so the order here is fixed.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFont>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/Form1.h"
 #include "ui/WindowIcon.h"
@@ -221,7 +223,10 @@ void TForm1::CreateComponents() {
     Label5 = new TLabel(this, Panel1);
     Label5->Name = "Label5";
     Label5->SetCaption("Channel Explorer");
-    Label5->SetBounds(8, 7, 82, 13);
+    // The label sizes itself to its caption: the fallback font can be a few
+    // pixels wider than the one the panel was laid out with.
+    const int captionWidth = Label5->Widget()->fontMetrics().horizontalAdvance(QStringLiteral("Channel Explorer"));
+    Label5->SetBounds(8, 7, std::max(82, captionWidth), 13);
 
     auto makeBox = [&](const BoxRow& row) {
         TCheckBox* box = new TCheckBox(this, Panel1);

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -221,13 +223,17 @@ TEST_F(InitialState, RecordingIsEmptyAndLevelsFilled) {
     EXPECT_EQ(Form1->ICILevels[ImpactClassCount - 1], 250.0);
 }
 
-// Dark pixels (text, lines) inside a rectangle of the picture.
-int DarkPixels(const QImage& image, const QRect& rect) {
-    int count = 0;
+// Pixels that stand out from the most common grey of a rectangle: text and
+// lines, also the grey text of a disabled control.
+int InkPixels(const QImage& image, const QRect& rect) {
     const QRect r = rect.intersected(image.rect());
+    int histogram[256] = {};
     for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 96) ++count;
+        for (int x = r.left(); x <= r.right(); ++x) ++histogram[qGray(image.pixel(x, y))];
+    const int background = static_cast<int>(std::max_element(histogram, histogram + 256) - histogram);
+    int count = 0;
+    for (int g = 0; g < 256; ++g)
+        if (std::abs(g - background) > 24) count += histogram[g];
     return count;
 }
 
@@ -261,13 +267,13 @@ TEST_F(InitialState, WindowIsLaidOutAndDrawn) {
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Graph"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("ICI"));
     for (int i = 0; i < 2; ++i)
-        EXPECT_GT(DarkPixels(image, inWindow(tabs, tabs->tabRect(i))), 5) << "caption of tab " << i << " not drawn";
+        EXPECT_GT(InkPixels(image, inWindow(tabs, tabs->tabRect(i))), 5) << "caption of tab " << i << " not drawn";
 
     // The panel's captions: "Channel Explorer" and the channel boxes.
     QWidget* panel = Form1->Panel1->Widget();
-    EXPECT_GT(DarkPixels(image, inWindow(panel, QRect(8, 7, 82, 13))), 20);
-    EXPECT_GT(DarkPixels(image, inWindow(panel, QRect(20, 84, 53, 17))), 20);
-    EXPECT_GT(DarkPixels(image, inWindow(panel, QRect(8, 358, 100, 147))), 40);
+    EXPECT_GT(InkPixels(image, inWindow(panel, QRect(8, 7, 82, 13))), 20);
+    EXPECT_GT(InkPixels(image, inWindow(panel, QRect(20, 84, 53, 17))), 20);
+    EXPECT_GT(InkPixels(image, inWindow(panel, QRect(8, 358, 100, 147))), 40);
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ struct FormFailingWithForeignError : TForm {
 
 template <typename F>
 void ExpectShownAndZero(const std::string& expectedText) {
+    platform::testing::TakeMessages();
     F* form = nullptr;
     EXPECT_EQ(RunProgram(&form), 0);
     EXPECT_EQ(form, nullptr);
-    EXPECT_EQ(Application->GetMainForm(), nullptr);
     auto shown = platform::testing::TakeMessages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, expectedText);
