@@ -4,8 +4,6 @@
 
 void TForm1::PageControl1Change(TObject*) {}
 
-void TForm1::Open1Click(TObject*) {}
-
 void TForm1::SaveGPSdata1Click(TObject*) {}
 
 void TForm1::SavenoGPS1Click(TObject*) {}
@@ -31,5 +29,3 @@ void TForm1::Button1Click(TObject*) {}
 void TForm1::SetTitleLeftAxis() {}
 
 void TForm1::ShowSeries(int32_t, int32_t) {}
-
-void TForm1::func(unsigned char*) {}
