@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <random>
 
 #include "platform/ChartPainter.h"
@@ -167,6 +168,45 @@ TEST_F(ChartTest, DrawsOnlyCountedPointsWithinTheArray) {
     EXPECT_DOUBLE_EQ(chart->GetLeftAxis()->GetMaximum(), 50.0);
     EXPECT_DOUBLE_EQ(chart->GetBottomAxis()->GetMaximum(), length - 1.0);
     EXPECT_FALSE(chart->Render().isNull());
+}
+
+// Odd data draws what it can, never reads outside the arrays, and leaves
+// NaN out of the automatic range.
+TEST_F(ChartTest, OddDataIsDrawnWithoutFault) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<double> x, y;
+        int32_t count;
+        double yLow, yHigh;  // the left axis afterwards (both 0 when nothing is scaled)
+    };
+    const Case cases[] = {
+        {"NaN among the values", {0, 1, 2, 3, 4}, {1, nan, 5, nan, 2}, 5, 1, 5},
+        {"nothing but NaN", {0, 1, 2}, {nan, nan, nan}, 3, 0, 0},
+        {"negative count", {0, 1, 2}, {1, 2, 3}, -5, 0, 0},
+        {"count without arrays", {}, {}, 1000, 0, 0},
+        {"X array shorter than the count", {0, 1}, {1, 2, 3, 4}, 4, 1, 2},
+        {"one point", {3}, {7}, 1, 6, 8},
+        {"descending X", {4, 3, 2, 1, 0}, {1, 2, 3, 4, 5}, 5, 1, 5},
+        {"infinite value", {0, 1, 2}, {1, inf, 3}, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool drawAll : {false, true}) {
+            auto* s = new TFastLineSeries(&owner, chart);
+            s->SetDrawAllPoints(drawAll);
+            if (!c.x.empty()) s->XValues->Value = Array(c.x);
+            if (!c.y.empty()) s->YValues->Value = Array(c.y);
+            s->XValues->Count = c.count;
+            s->YValues->Count = c.count;
+            s->YValues->SetModified(true);
+            EXPECT_FALSE(chart->Render().isNull());
+            EXPECT_EQ(chart->GetLeftAxis()->GetMinimum(), c.yLow);
+            EXPECT_EQ(chart->GetLeftAxis()->GetMaximum(), c.yHigh);
+            delete s;
+        }
+    }
 }
 
 // Two million points and one spike: the spike's pixel column still reaches
