@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -425,13 +427,36 @@ TEST_F(ChartTest, BarChartDrawsActiveSeriesInPointColours) {
 }
 
 TEST_F(ChartTest, PrintWithoutPrinterSaysSo) {
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");  // no print server, so no printer
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "the print system was asked before";
     try {
         chart->PrintLandscape();
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message, "No printer is installed.");
     }
+}
+
+// Printing gives one landscape page.
+TEST_F(ChartTest, PrintsOneLandscapePage) {
+    AddTrace("Hull X", kRed, Ramp(1000), Ramp(1000), 1000, false);
+    const auto file = std::filesystem::path(::testing::TempDir()) / "chart_print.pdf";
+    std::filesystem::remove(file);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file.string()));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    chart->PrintOn(printer);
+
+    QFile pdf(QString::fromStdString(file.string()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n"), 1);
+    const auto box = QRegularExpression(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])").match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), 842, 1) << "A4 landscape";
+    EXPECT_NEAR(box.captured(2).toDouble(), 595, 1);
 }
 
 }  // namespace
