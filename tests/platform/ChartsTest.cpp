@@ -9,13 +9,18 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "platform/ChartPainter.h"
 #include "platform/Charts.h"
+#include "platform/Controls.h"
 #include "support/QtApp.h"
 
 namespace {
