@@ -13,14 +13,13 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "recording/DatFormat.h"
+#include "recording/Decoding.h"
+
 namespace {
 
-// Layout test: the byte at 24019 is non-zero only in a ten-channel recording.
-constexpr uint64_t LayoutByte = 24019;
-constexpr uint64_t TenChannelRecordSize = 24016;
-constexpr uint64_t SixChannelRecordSize = 14416;
-constexpr uint64_t HeaderSize = 16;
-constexpr uint64_t PositionSize = 8;  // longitude, latitude
+// The part of a header that the export reads: longitude and latitude.
+constexpr uint64_t PositionSize = 8;
 
 // The copy's header: longitude 180.0, latitude 90.0 as float32.
 constexpr uint8_t RouteFreePosition[PositionSize] = {0x00, 0x00, 0x34, 0x43, 0x00, 0x00, 0xB4, 0x42};
@@ -38,12 +37,6 @@ std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 [[noreturn]] void CannotWrite(const std::string& name, const std::string& why) {
     throw Exception("Cannot write " + Quoted(name) + ": " + why);
-}
-
-float FloatAt(const uint8_t* p) {
-    float value;
-    std::memcpy(&value, p, sizeof value);  // little-endian host
-    return value;
 }
 
 class FileDescriptor {
@@ -132,10 +125,10 @@ ByteBuffer ReadWholeFile(const std::string& name) {
 }
 
 uint64_t RouteRecordSize(const ByteBuffer& bytes, const std::string& name) {
-    if (bytes.size() <= LayoutByte)
-        throw Exception("The recording " + Quoted(name) + " is too short: it has " + std::to_string(bytes.size()) +
-                        " bytes, at least " + std::to_string(LayoutByte + 1) + " are needed.");
-    return bytes[LayoutByte] != 0 ? TenChannelRecordSize : SixChannelRecordSize;
+    // Refused as the Open command refuses it. No upper bound: nothing is decoded.
+    const auto size = static_cast<int64_t>(bytes.size());
+    if (size < MinimumRecordingSize) CheckRecordingSize(name, size);
+    return static_cast<uint64_t>(RecordSize(IsTenChannelLayout(bytes.data())));
 }
 
 uint64_t CoveredRecords(uint64_t size, uint64_t recordSize) {
@@ -145,11 +138,11 @@ uint64_t CoveredRecords(uint64_t size, uint64_t recordSize) {
 ByteBuffer RouteFreeCopy(ByteBuffer bytes, uint64_t recordSize) {
     const uint64_t size = bytes.size();
     // A partial last record too short for a whole header keeps its bytes.
-    for (uint64_t start = 0; start < size && size - start >= HeaderSize; start += recordSize) {
+    for (uint64_t start = 0; start < size && size - start >= RecordHeaderSize; start += recordSize) {
         uint8_t* header = bytes.data() + start;
         std::memcpy(header, RouteFreePosition, PositionSize);
-        header[10] = 0;
-        header[11] = 0;
+        header[UnusedHeaderOffset] = 0;
+        header[UnusedHeaderOffset + 1] = 0;
     }
     return bytes;
 }
@@ -160,9 +153,9 @@ std::string RouteExport(const ByteBuffer& bytes, uint64_t recordSize) {
     // A partial last record too short for both coordinates gives no line.
     for (uint64_t start = 0; start < size && size - start >= PositionSize; start += recordSize) {
         const uint8_t* header = bytes.data() + start;
-        text += FormatFixed6(FloatAt(header + 4));
+        text += FormatFixed6(ReadFloat(header + LatitudeOffset));
         text += ',';
-        text += FormatFixed6(FloatAt(header));
+        text += FormatFixed6(ReadFloat(header + LongitudeOffset));
         text += "\r\n";
     }
     return text;

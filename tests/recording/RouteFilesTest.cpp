@@ -1,5 +1,7 @@
 #include "recording/RouteFiles.h"
 
+#include "support/DatWriter.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <locale>
 #include <random>
 #include <string>
@@ -28,31 +28,25 @@ struct Position {
     float longitude, latitude;
 };
 
-// A recording of whole records plus a tail, every header distinct: position,
-// speed, the two unused bytes (non-zero, the copy must clear them) and time.
-// Sample words stay below 2^24, as a six-channel layout test needs.
+// Whole records plus a tail; every header distinct, with the two unused bytes
+// set so that the copy must clear them.
 ByteBuffer MakeRecording(uint64_t recordSize, int wholeRecords, uint64_t tail,
                          const std::vector<Position>& positions = {}) {
-    ByteBuffer bytes(recordSize * wholeRecords + tail);
-    std::mt19937 random(static_cast<unsigned>(recordSize + wholeRecords + tail));
-    for (uint64_t i = 0; i < bytes.size(); i += 4) {
-        uint32_t word = random() & 0xFFFFFF;
-        std::memcpy(bytes.data() + i, &word, std::min<uint64_t>(4, bytes.size() - i));
-    }
-    for (uint64_t k = 0, start = 0; start < bytes.size(); ++k, start += recordSize) {
-        uint8_t header[16];
-        Position p = k < positions.size() ? positions[k] : Position{10.25f + static_cast<float>(k), -20.5f - static_cast<float>(k)};
-        std::memcpy(header, &p.longitude, 4);
-        std::memcpy(header + 4, &p.latitude, 4);
-        uint16_t speed = static_cast<uint16_t>(100 + k);
-        std::memcpy(header + 8, &speed, 2);
-        header[10] = 0xAB;
-        header[11] = 0xCD;
-        uint32_t time = 28335000u + 600u * static_cast<uint32_t>(k);
-        std::memcpy(header + 12, &time, 4);
-        std::memcpy(bytes.data() + start, header, std::min<uint64_t>(16, bytes.size() - start));
-    }
-    return bytes;
+    testsupport::DatSpec spec;
+    spec.TenChannels = recordSize == TenR;
+    spec.Records = wholeRecords;
+    spec.TailBytes = static_cast<int64_t>(tail);
+    spec.Header = [positions](int64_t k) {
+        testsupport::DatHeader h = testsupport::DefaultHeader(k);
+        if (static_cast<size_t>(k) < positions.size()) {
+            h.Longitude = positions[k].longitude;
+            h.Latitude = positions[k].latitude;
+        }
+        h.Unused[0] = 0xAB;
+        h.Unused[1] = 0xCD;
+        return h;
+    };
+    return testsupport::BuildDat(spec);
 }
 
 float FloatAt(const ByteBuffer& b, uint64_t at) {
@@ -73,27 +67,22 @@ std::string PrintfExport(const ByteBuffer& b, uint64_t r, uint64_t lines) {
 }
 
 std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    const ByteBuffer b = testsupport::ReadBytes(p.string());
+    return std::string(b.begin(), b.end());
 }
 
-void WriteText(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+void WriteText(const fs::path& p, const std::string& s) { testsupport::WriteBytes(p.string(), s); }
 
 class RouteFileIo : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tovel-route-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path dir;
+    testsupport::TempDir temp;
+    const fs::path dir{temp.Path()};
 };
 
 struct LayoutCase {
