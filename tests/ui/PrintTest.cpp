@@ -162,4 +162,5 @@ TEST(Print, GraphPrintsOnOneLandscapePage) {
         << "no trace on the page";
     const bool sheetIsWide = page.width > page.height;
     EXPECT_EQ(sheetIsWide, alongRow > alongColumn) << "the chart's X axis runs along the short side: portrait";
+    fs::remove(pdf, ec);
 }
