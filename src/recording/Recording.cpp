@@ -43,6 +43,17 @@ const DynamicArray<uint32_t>& Recording::Raw(int slot) const { return this->*Raw
 const DynamicArray<double>& Recording::Samples(int slot) const { return this->*SampleArrays[SlotIndex(slot)]; }
 const DynamicArray<double>& Recording::Filtered(int slot) const { return this->*FilteredArrays[SlotIndex(slot)]; }
 
+void Recording::ReleaseArrays() {
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        Raw(slot).clear();
+        Samples(slot).clear();
+        Filtered(slot).clear();
+    }
+    SpeedKnots.clear();
+    SpeedPositions.clear();
+    SampleIndex.clear();
+}
+
 const char* SlotName(int slot, bool tenChannels) {
     int i = SlotIndex(slot);
     return tenChannels ? TenChannelNames[i] : SixChannelNames[i];

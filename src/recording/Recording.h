@@ -52,6 +52,9 @@ public:
     const DynamicArray<double>& Samples(int slot) const;
     const DynamicArray<double>& Filtered(int slot) const;
 
+    // Lets go of every sample array (a trace holding one keeps it alive).
+    void ReleaseArrays();
+
     // Slots that the loaded layout fills: 10 or 6.
     int LayoutSlotCount() const { return TenChannels ? 10 : 6; }
 };

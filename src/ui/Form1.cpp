@@ -12,14 +12,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     DataFileName.clear();
     SerialNumber.clear();
     RecordingPath.clear();
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        Raw(slot).clear();
-        Samples(slot).clear();
-        Filtered(slot).clear();
-    }
-    SpeedKnots.clear();
-    SpeedPositions.clear();
-    SampleIndex.clear();
+    ReleaseArrays();
     FillLevels();
     // The platform runs the create event (FormCreate) once this is done.
 }
@@ -28,14 +21,7 @@ TForm1::~TForm1() {
     // The series may still hold some of these arrays; they keep them alive
     // until the components go with the base destructor.
     DataFileName.clear();
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        Raw(slot).clear();
-        Samples(slot).clear();
-        Filtered(slot).clear();
-    }
-    SpeedKnots.clear();
-    SpeedPositions.clear();
-    SampleIndex.clear();
+    ReleaseArrays();
     SerialNumber.clear();
     RecordingPath.clear();
     if (Form1 == this) Form1 = nullptr;
