@@ -24,17 +24,17 @@ constexpr SampleMember FilteredArrays[SlotCount] = {
     &Recording::NavigatorXFiltered, &Recording::NavigatorYFiltered, &Recording::NavigatorZFiltered,
     &Recording::SpareFiltered};
 
-int SlotIndex(int slot) {
-    if (slot < 1 || slot > SlotCount) throw ERangeError("No channel slot " + std::to_string(slot));
-    return slot - 1;
-}
-
 const char* const TenChannelNames[SlotCount] = {"Hull X",  "Hull Y", "Hull Z", "Pilot X", "Pilot Y",
                                                 "Pilot Z", "Nav. x", "Nav. y", "Nav. z",  "Spare"};
 const char* const SixChannelNames[SlotCount] = {"Hull X", "Hull Y", "Hull Z", "Spare", "Pilot Z",
                                                 "Nav. z", "",       "",       "",      ""};
 
 }  // namespace
+
+int SlotIndex(int slot) {
+    if (slot < 1 || slot > SlotCount) throw ERangeError("No channel slot " + std::to_string(slot));
+    return slot - 1;
+}
 
 DynamicArray<uint32_t>& Recording::Raw(int slot) { return this->*RawArrays[SlotIndex(slot)]; }
 DynamicArray<double>& Recording::Samples(int slot) { return this->*SampleArrays[SlotIndex(slot)]; }

@@ -59,5 +59,8 @@ public:
     int LayoutSlotCount() const { return TenChannels ? 10 : 6; }
 };
 
+// Index 0 .. 9 of slot 1 .. 10. Throws ERangeError for any other slot.
+int SlotIndex(int slot);
+
 // Channel names by slot (1-based) as the boxes and series show them.
 const char* SlotName(int slot, bool tenChannels);

@@ -1,9 +1,5 @@
 #include "ui/Form1.h"
 
-#include <string>
-
-#include "platform/Exception.h"
-
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
@@ -50,11 +46,6 @@ constexpr BoxMember ChannelBoxes[SlotCount] = {
 constexpr BoxMember InvertBoxes[SlotCount] = {
     &TForm1::CheckBox1, &TForm1::CheckBox2, &TForm1::CheckBox3, &TForm1::CheckBox4, &TForm1::CheckBox5,
     &TForm1::CheckBox6, &TForm1::CheckBox7, &TForm1::CheckBox8, &TForm1::CheckBox9, &TForm1::CheckBox10};
-
-int SlotIndex(int slot) {
-    if (slot < 1 || slot > SlotCount) throw ERangeError("No channel slot " + std::to_string(slot));
-    return slot - 1;
-}
 
 }  // namespace
 
