@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QImageWriter>
+#include <QSaveFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -277,8 +278,15 @@ void TCustomTeePanel::PrintOn(QPrinter& printer) {
 
 void TCustomTeePanel::SaveToBitmapFile(const std::string& fileName) {
     const QImage image = Render();
-    QImageWriter writer(QString::fromUtf8(fileName.c_str()), "bmp");
-    if (image.isNull() || !writer.write(image)) throw Exception("Cannot create file \"" + fileName + "\".");
+    // Written beside the name and moved into place when complete, so a failed
+    // save leaves the file that stood there intact.
+    QSaveFile file(QString::fromUtf8(fileName.c_str()));
+    bool written = !image.isNull() && file.open(QIODevice::WriteOnly);
+    if (written) {
+        QImageWriter writer(&file, "bmp");
+        written = writer.write(image) && file.commit();
+    }
+    if (!written) throw Exception("Cannot create file \"" + fileName + "\".");
 }
 
 // --- chart -----------------------------------------------------------------

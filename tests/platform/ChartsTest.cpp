@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QApplication>
 #include <QFile>
@@ -317,6 +320,38 @@ TEST_F(ChartTest, SaveToBitmapFileWritesWindowsBitmapUnderTheGivenName) {
     } catch (const Exception& e) {
         EXPECT_NE(e.Message.find(bad), std::string::npos) << e.Message;
     }
+}
+
+TEST_F(ChartTest, FailedBitmapSaveLeavesTheEarlierFileIntact) {
+    AddTrace("Hull X", kRed, Ramp(100), Ramp(100), 100, false);
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "charts_bmp_full";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string name = (dir / "graph.bmp").string();
+    {
+        QFile earlier(QString::fromStdString(name));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    // A full disk, as even root meets it.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        chart->SaveToBitmapFile(name);
+    } catch (const Exception& e) {
+        message = e.Message;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_NE(message.find(name), std::string::npos) << message;
+    QFile file(QString::fromStdString(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(ChartTest, TitlesReadBackAndTitleIsDrawn) {
