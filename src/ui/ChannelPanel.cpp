@@ -8,11 +8,17 @@
 
 namespace {
 
-// TEMPORARY until the shared decode header lands: the load's conversion.
-inline double SignedAcceleration(uint32_t raw, double offset, float sensitivity) {
-    return -(static_cast<double>(raw) - offset) / static_cast<double>(sensitivity);
+// TEMPORARY until recording/Acceleration.h is in main: the load's conversion.
+inline double SignedAcceleration(uint32_t raw, double offset, float sensitivity, bool inverted) {
+    const double v = (static_cast<double>(raw) - offset) / static_cast<double>(sensitivity);
+    return inverted ? v : -v;
 }
 inline double ClipAcceleration(double a) { return (a > 250.0 || a < -250.0) ? 0.0 : a; }
+void ConvertAccelerations(const uint32_t* raw, double* out, int64_t count, double offset, float sensitivity,
+                          bool inverted) {
+    for (int64_t i = 0; i < count; ++i)
+        out[i] = ClipAcceleration(SignedAcceleration(raw[i], offset, sensitivity, inverted));
+}
 
 // Slots 4 to 6 carry a layout-dependent name on their raw trace; slots 7 to
 // 10 exist only in the ten-channel layout and always use its names.
@@ -71,19 +77,14 @@ void TForm1::InvertBoxClick(int slot) {
     DynamicArray<double>& samples = Samples(slot);
     const double offset = ChannelOffsets[slot - 1];
     const float sensitivity = Sensitivity[slot - 1];
-    auto convert = [&](uint32_t word) {
-        const double a = SignedAcceleration(word, offset, sensitivity);
-        return ClipAcceleration(inverted ? -a : a);
-    };
     {
         WaitCursor wait;
         // In place over the valid range; a short array then fails at its first
         // missing index, after the elements before it, as checked access does.
         const std::ptrdiff_t valid = std::min(raw.SafeCount(count), samples.SafeCount(count));
-        const uint32_t* in = raw.data();
-        double* out = samples.data();
-        for (std::ptrdiff_t i = 0; i < valid; ++i) out[i] = convert(in[i]);
-        if (valid < count) samples[valid] = convert(raw[valid]);
+        ConvertAccelerations(raw.data(), samples.data(), valid, offset, sensitivity, inverted);
+        if (valid < count)
+            samples[valid] = ClipAcceleration(SignedAcceleration(raw[valid], offset, sensitivity, inverted));
     }
     TChartSeries* trace = RawTrace(slot);
     trace->XValues->SetCount(count);
