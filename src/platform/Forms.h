@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Controls.h"
+#include "platform/Exception.h"
 
 class TMainMenu;
 class QMainWindow;
