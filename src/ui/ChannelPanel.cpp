@@ -3,22 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "recording/Acceleration.h"
 #include "ui/ChannelPanel.h"
 #include "ui/Form1.h"
 
 namespace {
-
-// TEMPORARY until recording/Acceleration.h is in main: the load's conversion.
-inline double SignedAcceleration(uint32_t raw, double offset, float sensitivity, bool inverted) {
-    const double v = (static_cast<double>(raw) - offset) / static_cast<double>(sensitivity);
-    return inverted ? v : -v;
-}
-inline double ClipAcceleration(double a) { return (a > 250.0 || a < -250.0) ? 0.0 : a; }
-void ConvertAccelerations(const uint32_t* raw, double* out, int64_t count, double offset, float sensitivity,
-                          bool inverted) {
-    for (int64_t i = 0; i < count; ++i)
-        out[i] = ClipAcceleration(SignedAcceleration(raw[i], offset, sensitivity, inverted));
-}
 
 // Slots 4 to 6 carry a layout-dependent name on their raw trace; slots 7 to
 // 10 exist only in the ten-channel layout and always use its names.
