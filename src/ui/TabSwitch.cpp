@@ -20,13 +20,13 @@ void SetPanelEnabled(TForm1& form, bool enabled) {
 
 void EnterImpactTab(TForm1& form) {
     SetPanelEnabled(form, false);
-    const int slots = form.LayoutSlotCount();
-    for (int slot = 1; slot <= slots; ++slot) form.InvertBox(slot)->SetEnabled(false);
-    for (int slot = 1; slot <= slots; ++slot) form.ChannelBox(slot)->SetEnabled(false);
+    const int layoutSlots = form.LayoutSlotCount();
+    for (int slot = 1; slot <= layoutSlots; ++slot) form.InvertBox(slot)->SetEnabled(false);
+    for (int slot = 1; slot <= layoutSlots; ++slot) form.ChannelBox(slot)->SetEnabled(false);
 
     const bool filtered = form.RadioGroup1->GetItemIndex() != -1;
     WaitCursor wait;
-    for (int slot = 1; slot <= slots; ++slot) {
+    for (int slot = 1; slot <= layoutSlots; ++slot) {
         TChartSeries* bars = form.ImpactBars(slot);
         if (!form.ChannelBox(slot)->GetChecked()) {
             bars->SetActive(false);
@@ -48,11 +48,11 @@ void EnterImpactTab(TForm1& form) {
 
 void ReturnToGraph(TForm1& form) {
     SetPanelEnabled(form, true);
-    const int slots = form.LayoutSlotCount();
+    const int layoutSlots = form.LayoutSlotCount();
     const bool filtered = form.RadioGroup1->GetItemIndex() != -1;
-    for (int slot = 1; slot <= slots; ++slot) form.InvertBox(slot)->SetEnabled(!filtered);
-    for (int slot = 1; slot <= slots; ++slot) form.ChannelBox(slot)->SetEnabled(true);
-    for (int slot = 1; slot <= slots; ++slot) {
+    for (int slot = 1; slot <= layoutSlots; ++slot) form.InvertBox(slot)->SetEnabled(!filtered);
+    for (int slot = 1; slot <= layoutSlots; ++slot) form.ChannelBox(slot)->SetEnabled(true);
+    for (int slot = 1; slot <= layoutSlots; ++slot) {
         TChartSeries* trace = filtered ? form.FilteredTrace(slot) : form.RawTrace(slot);
         if (form.ChannelBox(slot)->GetChecked()) {
             trace->SetActive(true);

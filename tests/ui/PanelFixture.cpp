@@ -71,16 +71,16 @@ void Reset(TForm1& f) {
     f.SpeedTrace()->SetTitle("Speed");
     f.CBSpeed->SetEnabled(true);
     f.CBSpeed->SetChecked(false);
-    const int slots = f.LayoutSlotCount();
+    const int layoutSlots = f.LayoutSlotCount();
     for (int slot = 1; slot <= SlotCount; ++slot) {
         TCheckBox* box = f.ChannelBox(slot);
-        box->SetEnabled(slot <= slots);
-        box->SetVisible(slot <= slots);
+        box->SetEnabled(slot <= layoutSlots);
+        box->SetVisible(slot <= layoutSlots);
         box->SetChecked(false);
-        if (slot <= slots) box->SetText(SlotName(slot, f.TenChannels));
+        if (slot <= layoutSlots) box->SetText(SlotName(slot, f.TenChannels));
         TCheckBox* invert = f.InvertBox(slot);
         invert->SetEnabled(false);
-        invert->SetVisible(slot <= slots);
+        invert->SetVisible(slot <= layoutSlots);
         invert->SetChecked(false);
     }
 }
@@ -105,8 +105,8 @@ void Load(const TestRecording& rec) {
         f.SpeedKnots[k] = 10.0 + k;
         f.SpeedPositions[k] = 600.0 * k;
     }
-    const int slots = f.LayoutSlotCount();
-    for (int slot = 1; slot <= slots; ++slot) {
+    const int layoutSlots = f.LayoutSlotCount();
+    for (int slot = 1; slot <= layoutSlots; ++slot) {
         DynamicArray<uint32_t>& raw = f.Raw(slot);
         DynamicArray<double>& samples = f.Samples(slot);
         DynamicArray<double>& filtered = f.Filtered(slot);
@@ -124,9 +124,9 @@ void Load(const TestRecording& rec) {
         for (int32_t i = 0; i < n; ++i)
             samples[i] = LoadValue(raw[i], f.ChannelOffsets[slot - 1], f.Sensitivity[slot - 1]);
     }
-    for (int slot = slots + 1; slot <= SlotCount; ++slot) f.ChannelOffsets[slot - 1] = 0.0;
+    for (int slot = layoutSlots + 1; slot <= SlotCount; ++slot) f.ChannelOffsets[slot - 1] = 0.0;
 
-    for (int slot = 1; slot <= slots; ++slot) {
+    for (int slot = 1; slot <= layoutSlots; ++slot) {
         TChartSeries* trace = f.RawTrace(slot);
         trace->XValues->SetCount(n);
         trace->XValues->SetValueArray(f.SampleIndex);
@@ -139,7 +139,7 @@ void Load(const TestRecording& rec) {
     f.SpeedTrace()->XValues->SetValueArray(f.SpeedPositions);
     f.SpeedTrace()->YValues->SetCount(n / 600);
     f.SpeedTrace()->YValues->SetValueArray(f.SpeedKnots);
-    for (int slot = 1; slot <= slots; ++slot) f.SortSlot(slot, n);
+    for (int slot = 1; slot <= layoutSlots; ++slot) f.SortSlot(slot, n);
     f.PlotCount = n;
     f.CBSpeed->SetEnabled(true);
     for (int slot = 1; slot <= SlotCount; ++slot) f.ChannelBox(slot)->SetEnabled(true);

@@ -170,9 +170,9 @@ TEST_P(ReturnToGraph, UnlocksAndBringsTracesInLineWithTheBoxes) {
     Load(MakeRecording(c.tenChannels, 1200));
     for (int slot : c.ticked) Click(F().ChannelBox(slot));
     if (c.filter) Select(1);
-    const int slots = F().LayoutSlotCount();
+    const int layoutSlots = F().LayoutSlotCount();
     // Scramble what the return must restore.
-    for (int slot = 1; slot <= slots; ++slot) {
+    for (int slot = 1; slot <= layoutSlots; ++slot) {
         F().RawTrace(slot)->SetTitle("old");
         F().RawTrace(slot)->SetActive(slot % 2 == 0);
         F().FilteredTrace(slot)->SetActive(slot % 3 == 0);
@@ -182,7 +182,7 @@ TEST_P(ReturnToGraph, UnlocksAndBringsTracesInLineWithTheBoxes) {
     ShowTab(F().TabSheet1);
 
     EXPECT_TRUE(Unlocked(F()));
-    for (int slot = 1; slot <= slots; ++slot) {
+    for (int slot = 1; slot <= layoutSlots; ++slot) {
         const bool ticked = F().ChannelBox(slot)->GetChecked();
         EXPECT_TRUE(F().ChannelBox(slot)->GetEnabled());
         EXPECT_EQ(F().InvertBox(slot)->GetEnabled(), !c.filter) << slot;
