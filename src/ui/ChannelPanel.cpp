@@ -9,7 +9,7 @@
 
 namespace {
 
-// Slots 4 to 6 carry a layout-dependent name on their raw trace; layoutSlots 7 to
+// Slots 4 to 6 carry a layout-dependent name on their raw trace; slots 7 to
 // 10 exist only in the ten-channel layout and always use its names.
 bool IsPilotSlot(int slot) { return slot >= 4 && slot <= 6; }
 bool HasFixedName(int slot) { return slot >= 7; }
