@@ -34,7 +34,7 @@ const std::vector<bool> AllEnabled(10, true), NoneEnabled(10, false);
 struct NoChannelCase {
     const char* name;
     bool loaded, tenChannels;
-    int hiddenTicked;  // a box of layoutSlots 7..10 ticked from code, 0 for none
+    int hiddenTicked;  // a box of slots 7..10 ticked from code, 0 for none
 };
 
 class SetChannel : public PanelTest, public ::testing::WithParamInterface<NoChannelCase> {};
@@ -103,7 +103,7 @@ struct ClearCase {
     bool tenChannels;
     bool filterFirst;
     std::vector<int> ticked;
-    std::vector<const char*> titles;  // raw-trace titles of the ticked layoutSlots
+    std::vector<const char*> titles;  // raw-trace titles of the ticked slots
 };
 
 class ClearFilter : public PanelTest, public ::testing::WithParamInterface<ClearCase> {};
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelTest, BeforeAnyRecordingClearAndFilterCrashNothing) {
     Click(F().Button1);
     EXPECT_EQ(InvertEnabled(F()), AllEnabled);
-    // A return from "ICI" enables the boxes of layoutSlots 1 to 6.
+    // A return from "ICI" enables the boxes of slots 1 to 6.
     ShowTab(F().TabSheet2);
     ShowTab(F().TabSheet1);
     Click(F().CBHullX);

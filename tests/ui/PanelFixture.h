@@ -27,7 +27,7 @@ struct TestRecording {
 // values at and beyond +-250 (the rest of the first half is noise).
 std::vector<double> FirstHalf(int slot, int32_t half);
 
-// A recording whose layoutSlots hold FirstHalf, with sensitivities 10 and 66.
+// A recording whose slots hold FirstHalf, with sensitivities 10 and 66.
 TestRecording MakeRecording(bool tenChannels, int32_t sampleCount = 3000);
 
 // The accelerations a load gives the words (reference for the tests).

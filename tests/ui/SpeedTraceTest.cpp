@@ -9,7 +9,7 @@ namespace panel_test {
 namespace {
 
 // One step of a case: 'S' clicks Speed, 'c' clicks a channel box, 'k' ticks a
-// box from code (a hidden box of layoutSlots 7 to 10), 'f' selects 50 Hz.
+// box from code (a hidden box of slots 7 to 10), 'f' selects 50 Hz.
 struct Step {
     char what;
     int slot = 0;
