@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ struct TitleCase {
     const char* rawTitle;       // nullptr: unchanged
     const char* filteredTitle;  // nullptr: unchanged
 };
+void PrintTo(const TitleCase& c, std::ostream* os) {
+    *os << (c.tenChannels ? "ten" : "six") << (c.filter ? " filtered" : " raw") << ", slot " << c.slot;
+}
 
 class ChannelBoxTitles : public PanelTest, public ::testing::WithParamInterface<TitleCase> {};
 

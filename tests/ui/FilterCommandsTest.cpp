@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,15 @@ struct NoChannelCase {
     bool loaded, tenChannels;
     int hiddenTicked;  // a box of slots 7..10 ticked from code, 0 for none
 };
+void PrintTo(const NoChannelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SetChannel : public PanelTest, public ::testing::WithParamInterface<NoChannelCase> {};
 
 TEST_P(SetChannel, NothingTickedClearsTheSelectionAndTellsTheUser) {
     const NoChannelCase& c = GetParam();
+    if (!c.loaded && !FreshWindow()) GTEST_SKIP() << "needs a fresh window";
     if (c.loaded) Load(MakeRecording(c.tenChannels, 1200));
     if (c.hiddenTicked) ForceTick(c.hiddenTicked);
     Click(F().Button1);  // every invert box enabled
@@ -105,6 +110,9 @@ struct ClearCase {
     std::vector<int> ticked;
     std::vector<const char*> titles;  // raw-trace titles of the ticked slots
 };
+void PrintTo(const ClearCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClearFilter : public PanelTest, public ::testing::WithParamInterface<ClearCase> {};
 
@@ -142,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, BeforeAnyRecordingClearAndFilterCrashNothing) {
+    if (!FreshWindow()) GTEST_SKIP() << "needs a fresh window";
     Click(F().Button1);
     EXPECT_EQ(InvertEnabled(F()), AllEnabled);
     // A return from "ICI" enables the boxes of slots 1 to 6.

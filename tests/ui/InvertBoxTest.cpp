@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "PanelFixture.h"
@@ -19,6 +20,9 @@ struct InvertCase {
     bool tenChannels;
     int slot;
 };
+void PrintTo(const InvertCase& c, std::ostream* os) {
+    *os << (c.tenChannels ? "ten" : "six") << " channels, slot " << c.slot;
+}
 
 class InvertBoxPerSlot : public PanelTest, public ::testing::WithParamInterface<InvertCase> {};
 
@@ -102,6 +106,7 @@ TEST_F(PanelTest, InvertOverShortArrayWritesTheElementsBeforeThenFails) {
 }
 
 TEST_F(PanelTest, InvertBeforeAnyRecordingTouchesNothing) {
+    if (!FreshWindow()) GTEST_SKIP() << "needs a fresh window";
     Click(F().Button1);
     EXPECT_TRUE(F().CheckBox1->GetEnabled());
     Click(F().CheckBox1);

@@ -147,10 +147,17 @@ void Load(const TestRecording& rec) {
     f.SpeedPositions.clear();
 }
 
+namespace {
+bool freshWindow = false;
+}
+
 void PanelTest::SetUp() {
-    if (!Form1) platform::testing::StartHeadless();
+    freshWindow = !Form1;
+    platform::testing::StartHeadless();
     platform::testing::TakeMessages();
 }
+
+bool PanelTest::FreshWindow() { return freshWindow; }
 
 void PanelTest::Click(TControl* control) { platform::testing::UserClick(control); }
 void PanelTest::Select(int item) { platform::testing::UserSelect(F().RadioGroup1, item); }

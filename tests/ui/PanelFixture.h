@@ -39,6 +39,10 @@ void Load(const TestRecording& rec);
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // Cases about the window before any recording: each needs the window as
+    // start-up leaves it, which CTest gives by running every case in its own
+    // process. False when an earlier case of this process used the window.
+    static bool FreshWindow();
     TForm1& F() { return *Form1; }
 
     void Click(TControl* control);

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct TitleCase {
     const char* title;
     bool speedShown;
 };
+void PrintTo(const TitleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LeftAxisTitle : public PanelTest, public ::testing::WithParamInterface<TitleCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ struct CountCase {
     int filterItem;  // -1 none
     std::vector<int> ticked;
 };
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ImpactChart : public PanelTest, public ::testing::WithParamInterface<CountCase> {};
 
@@ -162,6 +166,9 @@ struct ReturnCase {
     bool filter;
     std::vector<int> ticked;
 };
+void PrintTo(const ReturnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReturnToGraph : public PanelTest, public ::testing::WithParamInterface<ReturnCase> {};
 
@@ -204,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReturnToGraph,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, BeforeAnyRecordingFollowsTheSixChannelLayout) {
+    if (!FreshWindow()) GTEST_SKIP() << "needs a fresh window";
     ShowTab(F().TabSheet2);
     EXPECT_TRUE(Locked(F()));
     for (int slot = 1; slot <= 6; ++slot) {
