@@ -7,6 +7,7 @@
 #include "dsp/ImpactCounting.h"
 #include "dsp/LowPass.h"
 #include "platform/Testing.h"
+#include "recording/Acceleration.h"
 #include "ui/Form1.h"
 
 namespace {
@@ -123,6 +124,19 @@ void RawWordsToDoublesPass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t{f.SampleCount});
 }
 BENCHMARK(RawWordsToDoublesPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The load's own conversion over the same words, called directly.
+void BareConversionPass(benchmark::State& state) {
+    LoadHour();
+    TForm1& f = *Form1;
+    for (auto _ : state) {
+        ConvertAccelerations(f.Raw(1).data(), f.Samples(1).data(), f.SampleCount, f.ChannelOffsets[0],
+                             f.Sensitivity[0], false);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{f.SampleCount});
+}
+BENCHMARK(BareConversionPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void EnterImpactTabFiltered(benchmark::State& state) {
     LoadHour();
