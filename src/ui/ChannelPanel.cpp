@@ -6,6 +6,7 @@
 #include "recording/Acceleration.h"
 #include "ui/ChannelPanel.h"
 #include "ui/Form1.h"
+#include "ui/WaitCursor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the channel panel's handlers share: the left-axis titles, the cutoff of
-// each filter item and the wait cursor of the long-running clicks.
+// What the channel panel's handlers share: the left-axis titles and the cutoff
+// of each filter item.
 #include <optional>
 
 inline constexpr char AccelerationTitle[] = "Acceleration [m/s2]";
@@ -13,12 +13,3 @@ inline std::optional<double> CutoffOfItem(int itemIndex) {
     if (itemIndex < 0 || itemIndex >= 5) return std::nullopt;
     return Cutoffs[itemIndex];
 }
-
-// Shows the wait cursor while a handler filters, counts or recomputes.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};

@@ -1,6 +1,7 @@
 // "Filter channels" and "Clear filter".
 #include "ui/ChannelPanel.h"
 #include "ui/Form1.h"
+#include "ui/WaitCursor.h"
 
 void TForm1::RadioGroup1Click(TObject*) {
     for (int slot = 1; slot <= SlotCount; ++slot) InvertBox(slot)->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include "platform/SysUtils.h"
 #include "ui/ChannelPanel.h"
 #include "ui/Form1.h"
+#include "ui/WaitCursor.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
+#include "ui/WaitCursor.h"
+
 #include <QApplication>
-#include <QGuiApplication>
 
-#include "ui/ChannelPanel.h"
-
-WaitCursor::WaitCursor() {
-    if (qApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+WaitCursor::WaitCursor() : active_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (active_) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 WaitCursor::~WaitCursor() {
-    if (qApp) QGuiApplication::restoreOverrideCursor();
+    if (active_) QApplication::restoreOverrideCursor();
 }
