@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "PanelFixture.h"
 #include "platform/SysUtils.h"
 #include "platform/Testing.h"
@@ -233,6 +235,32 @@ TEST_F(PanelTest, BeforeAnyRecordingFollowsTheSixChannelLayout) {
     for (const Bar& b : bars) EXPECT_EQ(b.y, 0.0);
     EXPECT_EQ(bars[23].label, "250");
     EXPECT_TRUE(platform::testing::TakeMessages().empty());
+}
+
+}  // namespace
+}  // namespace panel_test
+
+namespace panel_test {
+namespace {
+
+int PixelsOf(const QImage& image, TColor color) {
+    const QRgb wanted = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+    return n;
+}
+
+TEST_F(PanelTest, ImpactChartDrawsTheTickedChannelsInTheirColoursWithALegend) {
+    Load(MakeRecording(true, 3000));
+    Click(F().CBHullX);
+    Click(F().CBNavigatorY);
+    ShowTab(F().TabSheet2);
+    EXPECT_EQ(F().Chart2->LegendItems(), (std::vector<std::string>{"Hull X", "Nav. y"}));
+    const QImage image = F().Chart2->Render();
+    EXPECT_GT(PixelsOf(image, F().ImpactBars(1)->GetSeriesColor()), 100);
+    EXPECT_GT(PixelsOf(image, F().ImpactBars(8)->GetSeriesColor()), 100);
+    EXPECT_EQ(PixelsOf(image, F().ImpactBars(2)->GetSeriesColor()), 0);
 }
 
 }  // namespace
