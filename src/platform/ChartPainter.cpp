@@ -5,9 +5,14 @@
 #include <QPolygon>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace platform::charts {
 
@@ -23,21 +28,39 @@ const QColor kGrid(192, 192, 192);
 const QColor kWall(234, 234, 234);
 const QColor kWallEdge(128, 128, 128);
 
-TFastLineSeries::Cache& DataCache(TFastLineSeries& series) {
+bool DataStale(const TFastLineSeries& series) {
+    const TFastLineSeries::Cache* c = series.cache_;
+    return !c || c->n != DrawableCount(series) || c->x != series.XValues->Value.data() ||
+           c->y != series.YValues->Value.data();
+}
+
+bool TraceStale(const TFastLineSeries& series, const AxisMap& xmap, const AxisMap& ymap, const QRect& plot) {
+    if (DataStale(series)) return true;
+    const TFastLineSeries::Cache& c = *series.cache_;
+    return !c.columnsValid || !(c.xmap == xmap) || c.colLo != plot.left() || c.colHi != plot.right() ||
+           !c.polylineValid || !(c.ymap == ymap) || c.allPoints != series.GetDrawAllPoints();
+}
+
+// Takes up the series' current values; the blocks are then to be built.
+TFastLineSeries::Cache& BeginData(TFastLineSeries& series) {
     if (!series.cache_) series.cache_ = new TFastLineSeries::Cache;
     TFastLineSeries::Cache& c = *series.cache_;
-    const int64_t n = DrawableCount(series);
-    const double* x = series.XValues->Value.data();
-    const double* y = series.YValues->Value.data();
-    if (c.n != n || c.x != x || c.y != y) {
-        c.x = x;
-        c.y = y;
-        c.n = n;
-        c.blocks.Build(y, n);
-        c.extent = c.blocks.Find(y, 0, n);
-        c.columnsValid = false;
-        c.polylineValid = false;
-    }
+    c.x = series.XValues->Value.data();
+    c.y = series.YValues->Value.data();
+    c.n = DrawableCount(series);
+    c.blocks.Reset(c.n);
+    c.columnsValid = false;
+    c.polylineValid = false;
+    return c;
+}
+
+void FinishData(TFastLineSeries::Cache& c) { c.extent = c.blocks.Find(c.y, 0, c.n); }
+
+TFastLineSeries::Cache& DataCache(TFastLineSeries& series) {
+    if (!DataStale(series)) return *series.cache_;
+    TFastLineSeries::Cache& c = BeginData(series);
+    c.blocks.BuildBlocks(c.y, 0, c.blocks.BlockCount());
+    FinishData(c);
     return c;
 }
 
@@ -319,6 +342,51 @@ void PaintLegend(QPainter& painter, const ChartLayout& L) {
     painter.setBrush(Qt::NoBrush);
 }
 
+// Runs work(i) for i in [0, count), on up to one thread per core; the first
+// exception is passed on once all are done.
+template <typename Work>
+void ParallelFor(std::size_t count, const Work& work) {
+    const std::size_t threads = std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i) work(i);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr error;
+    std::mutex errorLock;
+    auto run = [&] {
+        for (std::size_t i; (i = next++) < count;) {
+            try {
+                work(i);
+            } catch (...) {
+                const std::lock_guard<std::mutex> hold(errorLock);
+                if (!error) error = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(run);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers; the work gets done all the same
+        }
+    }
+    run();
+    for (std::thread& t : pool) t.join();
+    if (error) std::rethrow_exception(error);
+}
+
+std::vector<TFastLineSeries*> ActiveTraces(const TChart& chart) {
+    std::vector<TFastLineSeries*> traces;
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+        auto* line = dynamic_cast<TFastLineSeries*>(chart.GetSeries(i));
+        if (line && line->GetActive()) traces.push_back(line);
+    }
+    return traces;
+}
+
 }  // namespace
 
 int64_t DrawableCount(const TChartSeries& series) {
@@ -446,6 +514,42 @@ ChartLayout ChartPainter::Layout(const TChart& chart, const QSize& size) {
             }
         }
     }
+    return L;
+}
+
+ChartLayout ChartPainter::Prepare(const TChart& chart, const QSize& size) {
+    // One pass over the values of every trace marked modified, in parts of
+    // about 256K values, so that the threads share the work evenly.
+    constexpr int64_t kPartBlocks = 4096;
+    struct Part {
+        TFastLineSeries::Cache* cache;
+        int64_t firstBlock, endBlock;
+    };
+    std::vector<TFastLineSeries::Cache*> fresh;
+    std::vector<Part> parts;
+    for (TFastLineSeries* s : ActiveTraces(chart)) {
+        if (!DataStale(*s)) continue;
+        TFastLineSeries::Cache& c = BeginData(*s);
+        fresh.push_back(&c);
+        for (int64_t b = 0; b < c.blocks.BlockCount(); b += kPartBlocks)
+            parts.push_back({&c, b, std::min(b + kPartBlocks, c.blocks.BlockCount())});
+    }
+    try {
+        ParallelFor(parts.size(), [&](std::size_t i) {
+            const Part& p = parts[i];
+            p.cache->blocks.BuildBlocks(p.cache->y, p.firstBlock, p.endBlock);
+        });
+    } catch (...) {
+        for (TFastLineSeries::Cache* c : fresh) c->n = -1;
+        throw;
+    }
+    for (TFastLineSeries::Cache* c : fresh) FinishData(*c);
+
+    ChartLayout L = Layout(chart, size);
+    std::vector<TFastLineSeries*> stale;
+    for (TFastLineSeries* s : ActiveTraces(chart))
+        if (TraceStale(*s, L.xmap, L.ymap, L.plot)) stale.push_back(s);
+    ParallelFor(stale.size(), [&](std::size_t i) { TracePolyline(*stale[i], L.xmap, L.ymap, L.plot); });
     return L;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QImageWriter>
+#include <QSaveFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -22,12 +23,6 @@ public:
     explicit ChartWidget(TChart* chart) : chart_(chart) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
     TChart* chart_;  // null once the chart is gone
-
-    // Keeps the widget filling its parent while the chart is aligned to it.
-    void FollowParent() {
-        if (!chart_ || chart_->Align != TAlign::alClient || !parentWidget()) return;
-        setGeometry(parentWidget()->rect());
-    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -93,11 +88,6 @@ protected:
         const double cx = L.xmap.Value(at.x()), cy = L.ymap.Value(at.y());
         chart_->ZoomTo(cx - (cx - L.xRange.low) * factor, cx + (L.xRange.high - cx) * factor,
                        cy - (cy - L.yRange.low) * factor, cy + (L.yRange.high - cy) * factor);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parentWidget() && event->type() == QEvent::Resize) FollowParent();
-        return false;
     }
 
 private:
@@ -260,13 +250,19 @@ void TCustomTeePanel::PrintLandscape() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) throw Exception("No printer is installed.");
     QPrinter printer(info, QPrinter::HighResolution);
+    PrintOn(printer);
+}
+
+void TCustomTeePanel::PrintOn(QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setFullPage(true);
     const QSize size = Widget() ? Widget()->size() : QSize(GetWidth(), GetHeight());
+    const std::string failed = "Printing on \"" + printer.printerName().toStdString() + "\" failed.";
 
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw Exception("Printing on \"" + info.printerName().toStdString() + "\" failed.");
+    if (!painter.begin(&printer)) throw Exception(failed);
+    // The chart keeps its proportions of the screen, stretched to the page
+    // inside the margins (per cent of the paper).
     const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
     const TChartMargins& m = PrintMargins;
     const QRect target(paper.left() + paper.width() * m.Left / 100, paper.top() + paper.height() * m.Top / 100,
@@ -277,13 +273,20 @@ void TCustomTeePanel::PrintLandscape() {
         painter.setWindow(QRect(QPoint(0, 0), size));
         PaintTo(painter, size);
     }
-    if (!painter.end()) throw Exception("Printing on \"" + info.printerName().toStdString() + "\" failed.");
+    if (!painter.end()) throw Exception(failed);
 }
 
 void TCustomTeePanel::SaveToBitmapFile(const std::string& fileName) {
     const QImage image = Render();
-    QImageWriter writer(QString::fromUtf8(fileName.c_str()), "bmp");
-    if (image.isNull() || !writer.write(image)) throw Exception("Cannot create file \"" + fileName + "\".");
+    // Written beside the name and moved into place when complete, so a failed
+    // save leaves the file that stood there intact.
+    QSaveFile file(QString::fromUtf8(fileName.c_str()));
+    bool written = !image.isNull() && file.open(QIODevice::WriteOnly);
+    if (written) {
+        QImageWriter writer(&file, "bmp");
+        written = writer.write(image) && file.commit();
+    }
+    if (!written) throw Exception("Cannot create file \"" + fileName + "\".");
 }
 
 // --- chart -----------------------------------------------------------------
@@ -302,17 +305,6 @@ TChart::~TChart() {
     for (TChartSeries* s : Series) s->chart_ = nullptr;
     Series.clear();
     if (auto* w = dynamic_cast<ChartWidget*>(Widget())) w->chart_ = nullptr;
-}
-
-void TChart::SetAlign(TAlign align) {
-    Align = align;
-    auto* w = static_cast<ChartWidget*>(Widget());
-    if (!w) return;
-    if (QWidget* parent = w->parentWidget()) {
-        parent->removeEventFilter(w);
-        if (align == TAlign::alClient) parent->installEventFilter(w);
-    }
-    w->FollowParent();
 }
 
 void TChart::SetView3D(bool value) {
@@ -353,5 +345,5 @@ QImage TChart::Render() const {
 }
 
 void TChart::PaintTo(QPainter& painter, const QSize& size) const {
-    ChartPainter::Paint(painter, *this, ChartPainter::Layout(*this, size));
+    ChartPainter::Paint(painter, *this, ChartPainter::Prepare(*this, size));
 }

@@ -19,6 +19,7 @@ constexpr int BlueOf(TColor c) { return (c >> 16) & 0xFF; }
 
 class QImage;
 class QPainter;
+class QPrinter;
 class QSize;
 class TChart;
 class TChartSeries;
@@ -216,6 +217,8 @@ public:
     // Prints on the default printer, landscape, with PrintMargins; no dialog.
     // Throws an Exception when there is no printer or printing fails.
     void PrintLandscape();
+    // Prints one landscape page on the given printer, as PrintLandscape does.
+    void PrintOn(QPrinter& printer);
     // Writes the chart as a Windows BMP under exactly that name. Throws an
     // Exception when it cannot.
     void SaveToBitmapFile(const std::string& fileName);
@@ -257,9 +260,6 @@ public:
     const TChartAxis* GetLeftAxis() const { return &LeftAxis; }
     TChartAxis* GetBottomAxis() { return &BottomAxis; }
     const TChartAxis* GetBottomAxis() const { return &BottomAxis; }
-    // alClient: fills its parent and follows its size.
-    void SetAlign(TAlign align);
-    TAlign GetAlign() const { return Align; }
 
     void SetView3D(bool value);
     bool GetView3D() const { return View3D; }
@@ -293,5 +293,4 @@ private:
     TChartAxis LeftAxis{this};
     TChartAxis BottomAxis{this};
     bool View3D = true;
-    TAlign Align = TAlign::alNone;
 };

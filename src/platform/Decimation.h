@@ -36,6 +36,11 @@ public:
     static constexpr int64_t kBlock = 64;
 
     void Build(const double* y, int64_t n);
+    // Build in parts, e.g. on several threads: Reset, then BuildBlocks over
+    // every block range.
+    void Reset(int64_t n);
+    void BuildBlocks(const double* y, int64_t firstBlock, int64_t endBlock);
+    int64_t BlockCount() const { return static_cast<int64_t>(lows_.size()); }
     void Clear() { lows_.clear(); highs_.clear(); n_ = 0; }
     int64_t Size() const { return n_; }
 
@@ -72,7 +77,8 @@ void BuildColumns(const double* x, const double* y, int64_t from, int64_t to, co
                   const BlockExtents& blocks, std::vector<Column>& out);
 
 // The points to draw as one polyline. Without allPoints: the lowest and the
-// highest point of each column, in the order in which they occur. With
+// highest point of each column, the one nearer to the previous column first
+// (the first column in the order in which they occur). With
 // allPoints: the picture of every point. Qt's aliased stroker carries state
 // from one segment into the next (caps at reversals, dropout control), so a
 // column gives, in pixels: its first point, the first pixel its trace moves
