@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -23,23 +22,9 @@
 #include "recording/DatFormat.h"
 #include "recording/Decoding.h"
 #include "ui/Form1.h"
+#include "ui/WaitCursor.h"
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() : active_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (active_) QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (active_) QApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool active_;
-};
 
 struct Refusal {
     std::string text;
