@@ -38,6 +38,9 @@ void LoadHour() {
     platform::testing::QueueOpenDialogAnswer(dir.File("HOUR.DAT"));
     platform::testing::UserClickMenu(Form1->Open1);
     if (Form1->SampleCount != HourSamples) throw std::runtime_error("the hour did not open");
+    // The first filter run after a load also faults in the filtered arrays' pages; every case
+    // here measures warm arrays, whichever runs first.
+    for (int slot = 1; slot <= SlotCount; ++slot) Form1->FilterSlot(slot, 100.0, Form1->PlotCount);
 }
 
 void TickAllChannels() {
