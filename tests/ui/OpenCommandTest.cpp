@@ -162,7 +162,9 @@ void ExpectLoaded(bool tenChannels, const std::string& titleLine) {
         EXPECT_TRUE(channel->GetEnabled());  // the common end enables hidden boxes too
         EXPECT_EQ(channel->GetVisible(), used);
         EXPECT_FALSE(channel->GetChecked());
-        if (used) EXPECT_EQ(channel->GetText(), SlotName(slot, tenChannels));
+        if (used) {
+            EXPECT_EQ(channel->GetText(), SlotName(slot, tenChannels));
+        }
         EXPECT_FALSE(invert->GetEnabled());
         EXPECT_FALSE(invert->GetChecked());
         EXPECT_EQ(invert->GetVisible(), used);
