@@ -26,8 +26,10 @@ constexpr SampleMember FilteredArrays[SlotCount] = {
 
 const char* const TenChannelNames[SlotCount] = {"Hull X",  "Hull Y", "Hull Z", "Pilot X", "Pilot Y",
                                                 "Pilot Z", "Nav. x", "Nav. y", "Nav. z",  "Spare"};
+// Six channels fill slots 1 to 6; slots 7 to 10 keep their ten-channel names,
+// which their boxes can still show before any ten-channel recording is loaded.
 const char* const SixChannelNames[SlotCount] = {"Hull X", "Hull Y", "Hull Z", "Spare", "Pilot Z",
-                                                "Nav. z", "",       "",       "",      ""};
+                                                "Nav. z", "Nav. x", "Nav. y", "Nav. z", "Spare"};
 
 }  // namespace
 

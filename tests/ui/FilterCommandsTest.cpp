@@ -169,5 +169,26 @@ TEST_F(PanelTest, BeforeAnyRecordingClearAndFilterCrashNothing) {
     EXPECT_TRUE(platform::testing::TakeMessages().empty());
 }
 
+// A name that does not exist enables all ten channel boxes before any load,
+// so the Nav. and Spare boxes can be ticked while the six-channel variant holds.
+TEST_F(PanelTest, BeforeAnyRecordingClearKeepsTheNamesOfSlotsSevenToTen) {
+    if (!FreshWindow()) GTEST_SKIP() << "needs a fresh window";
+    platform::testing::QueueOpenDialogAnswer("/nonexistent/NONE.DAT");
+    platform::testing::UserClickMenu(F().Open1);
+    ASSERT_FALSE(F().TenChannels);
+    const char* names[] = {"Nav. x", "Nav. y", "Nav. z", "Spare"};
+    for (int slot = 7; slot <= SlotCount; ++slot) {
+        ASSERT_TRUE(F().ChannelBox(slot)->GetVisible() && F().ChannelBox(slot)->GetEnabled());
+        Click(F().ChannelBox(slot));
+        EXPECT_EQ(F().RawTrace(slot)->GetTitle(), names[slot - 7]);
+    }
+    Click(F().Button1);
+    for (int slot = 7; slot <= SlotCount; ++slot) {
+        EXPECT_TRUE(F().RawTrace(slot)->GetActive());
+        EXPECT_EQ(F().RawTrace(slot)->GetTitle(), names[slot - 7]);
+    }
+    EXPECT_TRUE(platform::testing::TakeMessages().empty());
+}
+
 }  // namespace
 }  // namespace panel_test
