@@ -120,13 +120,12 @@ void DecodeRawWords(Recording& r) {
     for (int s = 0; s < channels; ++s) raw[s] = Checked(r.Raw(s + 1), samples);
     const uint8_t* buffer = r.FileBuffer;
     const bool ten = r.TenChannels;
-    // Sums per part, added afterwards: exact integers, so the order is free.
+    // Sums per part (zeroed), added afterwards: exact integers, so the order is free.
     std::vector<std::array<uint64_t, SlotCount>> partSums(static_cast<std::size_t>(PartCount(records, RecordsPerPart)));
     platform::ParallelFor(partSums.size(), [&](std::size_t p) {
         const int64_t first = static_cast<int64_t>(p) * RecordsPerPart;
         const int64_t end = std::min(first + RecordsPerPart, records);
         uint64_t* sums = partSums[p].data();
-        std::fill_n(sums, SlotCount, 0);
         if (ten)
             Deinterleave<10>(buffer, first, end, raw, sums);
         else
