@@ -5,14 +5,11 @@
 #include <QPolygon>
 #include <QWidget>
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <mutex>
-#include <system_error>
-#include <thread>
+
+#include "platform/Parallel.h"
 
 namespace platform::charts {
 
@@ -340,42 +337,6 @@ void PaintLegend(QPainter& painter, const ChartLayout& L) {
         y += L.lineHeight;
     }
     painter.setBrush(Qt::NoBrush);
-}
-
-// Runs work(i) for i in [0, count), on up to one thread per core; the first
-// exception is passed on once all are done.
-template <typename Work>
-void ParallelFor(std::size_t count, const Work& work) {
-    const std::size_t threads = std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
-    if (threads <= 1) {
-        for (std::size_t i = 0; i < count; ++i) work(i);
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr error;
-    std::mutex errorLock;
-    auto run = [&] {
-        for (std::size_t i; (i = next++) < count;) {
-            try {
-                work(i);
-            } catch (...) {
-                const std::lock_guard<std::mutex> hold(errorLock);
-                if (!error) error = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(threads - 1);
-    for (std::size_t t = 1; t < threads; ++t) {
-        try {
-            pool.emplace_back(run);
-        } catch (const std::system_error&) {
-            break;  // fewer helpers; the work gets done all the same
-        }
-    }
-    run();
-    for (std::thread& t : pool) t.join();
-    if (error) std::rethrow_exception(error);
 }
 
 std::vector<TFastLineSeries*> ActiveTraces(const TChart& chart) {

@@ -1,8 +1,12 @@
 #include "recording/Decoding.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <vector>
 
 #include "platform/Exception.h"
+#include "platform/Parallel.h"
 #include "recording/Acceleration.h"
 #include "recording/DatFormat.h"
 
@@ -22,10 +26,11 @@ T* Checked(DynamicArray<T>& a, int64_t count) {
 }
 
 template <int Channels>
-void Deinterleave(const uint8_t* buffer, int64_t records, uint32_t* const* raw, uint64_t* sums) {
+void Deinterleave(const uint8_t* buffer, int64_t firstRecord, int64_t endRecord, uint32_t* const* raw,
+                  uint64_t* sums) {
     constexpr int frameSize = 4 * Channels;
     constexpr int recordSize = RecordHeaderSize + FramesPerRecord * frameSize;
-    for (int64_t k = 0; k < records; ++k) {
+    for (int64_t k = firstRecord; k < endRecord; ++k) {
         const uint8_t* frames = buffer + k * recordSize + RecordHeaderSize;
         const int64_t first = k * FramesPerRecord;
         // One slot at a time over a record that stays in cache: each slot's
@@ -43,6 +48,14 @@ void Deinterleave(const uint8_t* buffer, int64_t records, uint32_t* const* raw, 
         }
     }
 }
+
+// Most of the decoding's time goes on the first touches of freshly allocated
+// pages. The passes below run in parts on several threads, so that those page
+// faults are taken side by side; each part writes its own range of elements.
+constexpr int64_t RecordsPerPart = 64;
+constexpr int64_t SamplesPerPart = int64_t{1} << 16;
+
+int64_t PartCount(int64_t count, int64_t perPart) { return count > 0 ? (count + perPart - 1) / perPart : 0; }
 
 }  // namespace
 
@@ -105,11 +118,22 @@ void DecodeRawWords(Recording& r) {
     const int channels = r.LayoutSlotCount();
     uint32_t* raw[SlotCount] = {};
     for (int s = 0; s < channels; ++s) raw[s] = Checked(r.Raw(s + 1), samples);
+    const uint8_t* buffer = r.FileBuffer;
+    const bool ten = r.TenChannels;
+    // Sums per part (zeroed), added afterwards: exact integers, so the order is free.
+    std::vector<std::array<uint64_t, SlotCount>> partSums(static_cast<std::size_t>(PartCount(records, RecordsPerPart)));
+    platform::ParallelFor(partSums.size(), [&](std::size_t p) {
+        const int64_t first = static_cast<int64_t>(p) * RecordsPerPart;
+        const int64_t end = std::min(first + RecordsPerPart, records);
+        uint64_t* sums = partSums[p].data();
+        if (ten)
+            Deinterleave<10>(buffer, first, end, raw, sums);
+        else
+            Deinterleave<6>(buffer, first, end, raw, sums);
+    });
     uint64_t sums[SlotCount] = {};
-    if (r.TenChannels)
-        Deinterleave<10>(r.FileBuffer, records, raw, sums);
-    else
-        Deinterleave<6>(r.FileBuffer, records, raw, sums);
+    for (const auto& part : partSums)
+        for (int s = 0; s < SlotCount; ++s) sums[s] += part[static_cast<std::size_t>(s)];
     r.SampleCount = static_cast<int32_t>(samples);
     for (int s = 0; s < SlotCount; ++s) r.ChannelSums[s] = sums[s];
     r.SampleCursor = r.FileBuffer + records * RecordSize(r.TenChannels) + RecordHeaderSize;
@@ -124,14 +148,29 @@ void ComputeZeroLevels(Recording& r) {
 }
 
 void ComputeAccelerations(Recording& r) {
-    for (int slot = 1; slot <= r.LayoutSlotCount(); ++slot) {
-        const uint32_t* raw = Checked(r.Raw(slot), r.SampleCount);
-        double* out = Checked(r.Samples(slot), r.SampleCount);
-        ConvertAccelerations(raw, out, r.SampleCount, r.ChannelOffsets[slot - 1], r.Sensitivity[slot - 1], false);
+    const int channels = r.LayoutSlotCount();
+    const int64_t count = r.SampleCount;
+    const uint32_t* raw[SlotCount] = {};
+    double* out[SlotCount] = {};
+    for (int s = 0; s < channels; ++s) {
+        raw[s] = Checked(r.Raw(s + 1), count);
+        out[s] = Checked(r.Samples(s + 1), count);
     }
+    const int64_t partsPerSlot = PartCount(count, SamplesPerPart);
+    platform::ParallelFor(static_cast<std::size_t>(channels * partsPerSlot), [&](std::size_t p) {
+        const int s = static_cast<int>(static_cast<int64_t>(p) / partsPerSlot);
+        const int64_t first = static_cast<int64_t>(p) % partsPerSlot * SamplesPerPart;
+        const int64_t n = std::min(SamplesPerPart, count - first);
+        ConvertAccelerations(raw[s] + first, out[s] + first, n, r.ChannelOffsets[s], r.Sensitivity[s], false);
+    });
 }
 
 void FillSampleIndex(Recording& r) {
-    double* index = Checked(r.SampleIndex, r.SampleCount);
-    for (int32_t i = 0; i < r.SampleCount; ++i) index[i] = i;
+    const int64_t count = r.SampleCount;
+    double* index = Checked(r.SampleIndex, count);
+    platform::ParallelFor(static_cast<std::size_t>(PartCount(count, SamplesPerPart)), [&](std::size_t p) {
+        const int64_t first = static_cast<int64_t>(p) * SamplesPerPart;
+        const int64_t end = std::min(first + SamplesPerPart, count);
+        for (int64_t i = first; i < end; ++i) index[i] = static_cast<double>(i);
+    });
 }

@@ -46,6 +46,9 @@ TEST(Decoding, RecordsSamplesSpeedAndArrayLengths) {
         {false, 10, 0, 5400, 12, 6008, 24004},
         {false, 10, 100, 6000, 12, 6012, 24020},
         {true, 2, 0, 600, 4, 1208, 4804},
+        // Long enough to be decoded in several parts, the last one short.
+        {true, 200, 0, 119400, 202, 120008, 480004},
+        {false, 200, 100, 120000, 202, 120012, 480020},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.ten ? "ten" : "six") << " channels, " << c.records << " records + "
