@@ -96,7 +96,9 @@ TEST(ImpactCounting, CountsByTheClassOfEachPeak) {
             CountImpacts(a, c.numSamples, c.fileSampleCount, t.ICILevels, t.ICICounts[3]);
         EXPECT_EQ(NonZero(t.ICICounts[3]), c.counts);
         for (int s = 0; s < 11; ++s) {
-            if (s != 3) EXPECT_TRUE(NonZero(t.ICICounts[s]).empty()) << s;
+            if (s != 3) {
+                EXPECT_TRUE(NonZero(t.ICICounts[s]).empty()) << s;
+            }
         }
         for (int s = 0; s < 11; ++s) EXPECT_TRUE(NonZero(t.ICICountsFiltered[s]).empty()) << s;
     }

@@ -1,0 +1,122 @@
+#include "recording/Calibration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "support/DatWriter.h"
+
+using namespace testsupport;
+
+namespace {
+
+TEST(SideFilePath, FolderOfTheRecording) {
+    const struct {
+        const char* recording;
+        const char* side;
+    } cases[] = {
+        {"/data/trips/0412/REC01.DAT", "/data/trips/0412/S2.txt"},
+        {"/REC01.DAT", "/S2.txt"},
+        {"trips/REC01.DAT", "trips/S2.txt"},
+        {"REC01.DAT", "S2.txt"},
+        {"D:\\trips\\REC01.DAT", "S2.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SideFilePath(c.recording), c.side) << c.recording;
+}
+
+const std::vector<uint32_t> TenValues = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 9999};
+
+struct CalibrationCase {
+    const char* what;
+    bool tenChannels;
+    std::optional<std::string> file;  // nullopt: no S2.txt
+    std::vector<uint32_t> values;     // expected CalibrationValues of the layout's slots
+    const char* serial;               // expected SerialNumber
+    bool defaultsUsed;
+};
+
+std::string S2(bool crLf, std::string serial = "Ser. no 1234", int64_t cut = -1) {
+    S2Spec spec;
+    spec.Values = TenValues;
+    spec.Serial = std::move(serial);
+    spec.CrLf = crLf;
+    spec.CutAfter = cut;
+    return BuildS2(spec);
+}
+
+const std::vector<uint32_t> Defaults(10, 6600);
+
+TEST(Calibration, ReadAndParsed) {
+    const CalibrationCase cases[] = {
+        {"CR LF", true, S2(true), TenValues, "Ser. no 1234", false},
+        {"LF", true, S2(false), TenValues, "Ser. no 1234", false},
+        {"six channels read the first 30 characters", false, S2(true), {1000, 2000, 3000, 4000, 5000, 6000},
+         "before", false},
+        {"no file, ten channels", true, std::nullopt, Defaults, "Ser. no 9999", true},
+        {"no file, six channels", false, std::nullopt, std::vector<uint32_t>(6, 6600), "before", true},
+        {"value lines only", true, S2(true, ""), TenValues, "Ser. no 9999", false},
+        {"serial cut short", true, S2(false, "ABCDEFGHIJKL", 55), TenValues, "ABCDEno 9999", false},
+        {"serial line with a line feed inside", true, S2(true, "Ser. 12\r\nXYZWQRST"), TenValues, "Ser. 12\nXYZW",
+         false},
+        {"first line only", true, std::string("1000,2000,3000\r\n"),
+         {1000, 2000, 3000, 6600, 6600, 6600, 6600, 6600, 6600, 6600}, "Ser. no 9999", false},
+        {"Ctrl-Z ends the file", true, std::string("1000,2000\x1A" "3000,4000"),
+         {1000, 2000, 6600, 6600, 6600, 6600, 6600, 6600, 6600, 6600}, "Ser. no 9999", false},
+        {"empty file", true, std::string(), Defaults, "Ser. no 9999", false},
+        {"a blank after 660", false, std::string("660 ,6600,6600\n6600,6600,6600\n"),
+         {6584, 6600, 6600, 6600, 6600, 6600}, "before", false},
+        {"a blank before 660 wraps", false, std::string(" 660,6600,6600\n6600,6600,6600\n"),
+         {4294951956u, 6600, 6600, 6600, 6600, 6600}, "before", false},
+        {"a serial with a NUL", true, S2(false, std::string("Ser\0no", 6)), TenValues, "Ser", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (c.file) WriteBytes(dir.File("S2.txt"), *c.file);
+        Recording r;
+        r.TenChannels = c.tenChannels;
+        r.SerialNumber = "before";
+        for (auto& v : r.CalibrationValues) v = 1;
+        EXPECT_EQ(LoadCalibration(r, dir.File("REC01.DAT")), c.defaultsUsed);
+        for (int k = 0; k < 10; ++k) {
+            const uint32_t expected = k < r.LayoutSlotCount() ? c.values[static_cast<std::size_t>(k)] : 1;
+            EXPECT_EQ(r.CalibrationValues[k], expected) << "slot " << k + 1;
+        }
+        EXPECT_EQ(r.SerialNumber, c.serial);
+    }
+}
+
+TEST(Calibration, SensitivityIsTheTenthRoundedOnce) {
+    TempDir dir;
+    S2Spec spec;
+    spec.Values = {1000, 2000, 3000, 4000, 5000, 6000, 6601, 0, 9999, 6600};
+    WriteS2(dir.File("S2.txt"), spec);
+    Recording r;
+    r.TenChannels = true;
+    ASSERT_FALSE(LoadCalibration(r, dir.File("REC01.DAT")));
+    const float expected[] = {100.0f, 200.0f, 300.0f, 400.0f, 500.0f, 600.0f, 660.1f, 0.0f, 999.9f, 660.0f};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(r.Sensitivity[k], expected[k]) << "slot " << k + 1;
+    EXPECT_NE(static_cast<double>(r.Sensitivity[6]), 660.1);
+}
+
+TEST(Calibration, SixChannelsLeaveSlotsSevenToTen) {
+    Recording r;
+    r.TenChannels = false;
+    for (int k = 0; k < 10; ++k) r.Sensitivity[k] = 42.0f;
+    TempDir dir;
+    LoadCalibration(r, dir.File("REC01.DAT"));
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(r.Sensitivity[k], k < 6 ? 660.0f : 42.0f) << "slot " << k + 1;
+}
+
+TEST(Calibration, UnreadableSideFileTakesTheDefaults) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("S2.txt"));
+    Recording r;
+    r.TenChannels = true;
+    EXPECT_TRUE(LoadCalibration(r, dir.File("REC01.DAT")));
+    EXPECT_EQ(r.CalibrationValues[0], 6600u);
+    EXPECT_EQ(r.SerialNumber, "Ser. no 9999");
+}
+
+}  // namespace
