@@ -18,8 +18,14 @@ constexpr int GreenOf(TColor c) { return (c >> 8) & 0xFF; }
 constexpr int BlueOf(TColor c) { return (c >> 16) & 0xFF; }
 
 class QImage;
+class QPainter;
+class QSize;
 class TChart;
 class TChartSeries;
+namespace platform::charts {
+class ChartPainter;
+class ChartWidget;
+}  // namespace platform::charts
 
 // A list of texts, e.g. the lines of a chart title.
 class TStrings {
@@ -63,20 +69,24 @@ private:
 class TChartAxis {
 public:
     explicit TChartAxis(TChart* chart) : chart_(chart), Title(chart) {}
-    // Back to scaling from the data; undoes a zoom.
+    // True: scales from the data of the active series, which undoes a zoom.
+    // False: keeps the range it shows now.
     void SetAutomatic(bool value);
     bool GetAutomatic() const { return Automatic; }
     // A fixed range; switches automatic scaling off.
     void SetMinMax(double minimum, double maximum);
-    double GetMinimum() const { return Minimum; }
-    double GetMaximum() const { return Maximum; }
+    // The range shown: the data's while automatic (0 .. 0 without data).
+    double GetMinimum() const;
+    double GetMaximum() const;
     TChartAxisTitle* GetAxisTitle() { return &Title; }
+    const TChartAxisTitle* GetAxisTitle() const { return &Title; }
     void SetVisible(bool value) { Visible = value; }
     bool GetVisible() const { return Visible; }
     void SetAxisLineVisible(bool value) { AxisLineVisible = value; }
     bool GetAxisLineVisible() const { return AxisLineVisible; }
 
 private:
+    friend class platform::charts::ChartPainter;
     TChart* chart_;
     TChartAxisTitle Title;
     bool Automatic = true;
@@ -121,8 +131,11 @@ public:
     TColor GetSeriesColor() const { return SeriesColor; }
     // Asks the chart to draw again.
     void Repaint();
+    // The legend's text: the title, or the component's name without one.
+    std::string LegendText() const { return Title.empty() ? Name : Title; }
 
 protected:
+    friend class TChart;
     TChart* chart_;
     bool Active = true;
     std::string Title;
@@ -134,13 +147,14 @@ public:
     TChartSeries(TComponent* owner, TChart* chart);
     TChartValueList* XValues;
     TChartValueList* YValues;
-    int32_t Count() const { return YValues->Count; }
+    // The number of points: the count of the X values.
+    int32_t Count() const { return XValues->Count; }
     // Removes every point (bar series) / forgets the arrays (line series).
     virtual void Clear();
     // Appends one point with its label and colour; returns its index.
     virtual int AddXY(double x, double y, const std::string& label, TColor color);
     // Called when a value list is marked modified.
-    virtual void ValuesChanged() {}
+    virtual void ValuesChanged() { Repaint(); }
 
     ~TChartSeries() override;
 
@@ -159,9 +173,10 @@ public:
     bool GetDrawAllPoints() const { return DrawAllPoints; }
     void SetDrawAllPointsStyle(TDrawAllPointsStyle style) { DrawAllPointsStyle = style; }
     TDrawAllPointsStyle GetDrawAllPointsStyle() const { return DrawAllPointsStyle; }
+    void Clear() override;
     void ValuesChanged() override;
 
-    // Drawing cache, owned by the chart's painter.
+    // What the painter keeps of the values between repaints.
     struct Cache;
     Cache* cache_ = nullptr;
     ~TFastLineSeries() override;
@@ -171,20 +186,20 @@ private:
     TDrawAllPointsStyle DrawAllPointsStyle = TDrawAllPointsStyle::daFirst;
 };
 
+// Holds its own points; its value lists read them.
 class TBarSeries : public TChartSeries {
 public:
-    TBarSeries(TComponent* owner, TChart* chart);
+    using TChartSeries::TChartSeries;
     void Clear() override;
     int AddXY(double x, double y, const std::string& label, TColor color) override;
     const std::vector<std::string>& Labels() const { return labels_; }
     const std::vector<TColor>& Colors() const { return colors_; }
-    void SetBarWidthPercent(int percent) { BarWidthPercent = percent; }
+    void SetBarWidthPercent(int percent);
     int GetBarWidthPercent() const { return BarWidthPercent; }
     void SetMarksVisible(bool value) { MarksVisible = value; }
     bool GetMarksVisible() const { return MarksVisible; }
 
 private:
-    DynamicArray<double> xs_, ys_;
     std::vector<std::string> labels_;
     std::vector<TColor> colors_;
     int BarWidthPercent = 70;
@@ -197,13 +212,21 @@ struct TChartMargins {
 
 class TCustomTeePanel : public TWinControl {
 public:
-    TCustomTeePanel(TComponent* owner, TWinControl* parent);
+    using TWinControl::TWinControl;
     // Prints on the default printer, landscape, with PrintMargins; no dialog.
     // Throws an Exception when there is no printer or printing fails.
     void PrintLandscape();
-    // Writes the chart as a Windows BMP. Throws an Exception when it cannot.
+    // Writes the chart as a Windows BMP under exactly that name. Throws an
+    // Exception when it cannot.
     void SaveToBitmapFile(const std::string& fileName);
-    TChartMargins PrintMargins;  // per cent of the page
+    TChartMargins PrintMargins{15, 20, 15, 20};  // per cent of the page
+
+    // Paints the whole panel into an image of the widget's size.
+    virtual QImage Render() const = 0;
+
+protected:
+    // Paints the panel as it looks at the given size.
+    virtual void PaintTo(QPainter& painter, const QSize& size) const = 0;
 };
 
 class TCustomAxisPanel : public TCustomTeePanel {
@@ -213,7 +236,8 @@ public:
     int SeriesCount() const { return static_cast<int>(Series.size()); }
 
 protected:
-    friend class TCustomChartSeries;
+    friend class TChartSeries;
+    friend class platform::charts::ChartPainter;
     std::vector<TChartSeries*> Series;
 };
 
@@ -228,18 +252,26 @@ public:
     ~TChart() override;
 
     TChartTitle* GetTitle() { return &Title; }
+    const TChartTitle* GetTitle() const { return &Title; }
     TChartAxis* GetLeftAxis() { return &LeftAxis; }
+    const TChartAxis* GetLeftAxis() const { return &LeftAxis; }
     TChartAxis* GetBottomAxis() { return &BottomAxis; }
+    const TChartAxis* GetBottomAxis() const { return &BottomAxis; }
+    // alClient: fills its parent and follows its size.
     void SetAlign(TAlign align);
+    TAlign GetAlign() const { return Align; }
 
     void SetView3D(bool value);
     bool GetView3D() const { return View3D; }
     int Chart3DPercent = 15;
-    int Perspective = 15;
+    int Perspective = 15;        // kept; the 3-D view is drawn oblique
     int ZoomPercent = 100;
-    TChartMargins Margins;       // in the component's margin units
+    TChartMargins Margins{3, 4, 3, 4};  // per cent of the chart's width and height
     bool MouseWheelZooms = false;
     TColor PanelColor = RGBColor(255, 255, 255);
+
+    // The legend's lines: one per active series, in series order.
+    std::vector<std::string> LegendItems() const;
 
     // Zooms both axes to a rectangle of data coordinates (as a drag does).
     void ZoomTo(double xMin, double xMax, double yMin, double yMax);
@@ -249,12 +281,17 @@ public:
     // Schedules a repaint of the widget.
     void Invalidate();
     // Paints the whole chart into an image of the widget's size.
-    QImage Render() const;
+    QImage Render() const override;
+
+protected:
+    void PaintTo(QPainter& painter, const QSize& size) const override;
 
 private:
-    friend class TCustomChartSeries;
+    friend class platform::charts::ChartPainter;
+    friend class platform::charts::ChartWidget;
     TChartTitle Title{this};
     TChartAxis LeftAxis{this};
     TChartAxis BottomAxis{this};
     bool View3D = true;
+    TAlign Align = TAlign::alNone;
 };

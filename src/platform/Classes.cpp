@@ -9,15 +9,19 @@ TComponent::TComponent(TComponent* owner) : Owner(owner) {
 }
 
 TComponent::~TComponent() {
+    DestroyComponents();
+    if (Owner) {
+        auto& list = Owner->Components;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+void TComponent::DestroyComponents() {
     while (!Components.empty()) {
         TComponent* last = Components.back();
         Components.pop_back();
         last->Owner = nullptr;
         delete last;
-    }
-    if (Owner) {
-        auto& list = Owner->Components;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
 }
 

@@ -29,6 +29,10 @@ public:
     std::string Name;
 
 protected:
+    // Destroys the owned components, last created first. A control calls this
+    // before it drops its widget, so that children go while their parent lives.
+    void DestroyComponents();
+
     TComponent* Owner = nullptr;
 
 private:

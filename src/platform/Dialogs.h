@@ -35,13 +35,17 @@ public:
     bool Execute() override;
 };
 
-// Qt name filters ("*.DAT (*.DAT)") from a "*.DAT|*.DAT" filter.
+// Qt name filters from a "description|pattern|..." filter, one per pair,
+// joined by ";;": "*.DAT|*.DAT" gives "*.DAT (*.DAT)"; patterns separated by
+// ';' become separated by spaces.
 std::string QtNameFilters(const std::string& filter);
 
 using HWND = void*;
 constexpr unsigned MB_OK = 0;
 constexpr int IDOK = 1;
-// A modal box with an OK button and no icon. Texts are UTF-16 here.
+// A modal box with an OK button and no icon; the owner is not used. Texts are
+// wide strings here. Returns IDOK.
 int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, unsigned type);
-// The same with UTF-8 texts.
+// The same with UTF-8 texts. While tests script answers the box is recorded
+// and answered at once.
 int ShowMessageBox(const std::string& text, const std::string& caption);

@@ -1,5 +1,6 @@
 #pragma once
 // Main menu and its items, on QMenuBar / QMenu / QAction.
+#include <QPointer>
 #include <string>
 #include <vector>
 
@@ -13,40 +14,50 @@ class TMenuItem;
 
 class TMainMenu : public TComponent {
 public:
+    // Becomes the owner form's menu.
     explicit TMainMenu(TForm* owner);
+    ~TMainMenu() override;
     // Top-level items, in order.
     std::vector<TMenuItem*> Items;
-    QMenuBar* MenuBar() const { return bar_; }
+    QMenuBar* MenuBar() const;
 
 private:
-    QMenuBar* bar_ = nullptr;
+    QPointer<QMenuBar> bar_;
 };
 
 class TMenuItem : public TComponent {
 public:
     // A top-level item when parentItem is null. Caption "-" makes a separator.
+    // "&" marks the access key, as in Qt.
     TMenuItem(TComponent* owner, TMainMenu* menu, TMenuItem* parentItem, const std::string& caption);
+    ~TMenuItem() override;
 
     // A disabled top-level item disables its whole submenu.
     void SetEnabled(bool value);
     bool GetEnabled() const { return Enabled; }
     std::string GetCaption() const { return Caption; }
+    bool IsSeparator() const { return Caption == "-"; }
     TMenuItem* GetParentItem() const { return ParentItem; }
     const std::vector<TMenuItem*>& GetItems() const { return Children; }
-    // What a user's choice of the item does: nothing when it (or its menu) is disabled.
+    // What a user's choice of the item does: nothing when it (or a menu it
+    // sits in) is disabled, or when it is a separator or opens a submenu.
     void UserClick();
+    // From code: runs OnClick.
     void Click();
 
-    QAction* Action() const { return action_; }
-    QMenu* SubMenu() const { return menu_; }
+    QAction* Action() const;
+    QMenu* SubMenu() const;
 
     TNotifyEvent OnClick;
 
 private:
+    friend class TMainMenu;
+    QMenu* EnsureSubMenu();
+    TMainMenu* Menu;
     TMenuItem* ParentItem;
     std::vector<TMenuItem*> Children;
     std::string Caption;
     bool Enabled = true;
-    QAction* action_ = nullptr;
-    QMenu* menu_ = nullptr;
+    QPointer<QAction> action_;
+    QPointer<QMenu> menu_;
 };

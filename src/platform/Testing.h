@@ -28,15 +28,22 @@ struct ShownMessage {
 // The message boxes shown so far (each answered OK at once), then forgets them.
 std::vector<ShownMessage> TakeMessages();
 
-// A user's click on a check box or a button, with the events it fires.
+// A user's click on a check box or a button, with the events it fires: a
+// mouse click on the real widget, when the control can be reached.
 void UserClick(TControl* control);
+// A mouse click on the item's radio button.
 void UserSelect(TRadioGroup* group, int item);
+// A mouse click on the sheet's tab.
 void UserSelectTab(TPageControl* pages, TTabSheet* sheet);
 // A user's choice of a menu item (nothing happens when it is disabled).
 void UserClickMenu(TMenuItem* item);
 
-// Used by the dialogs and message boxes.
+// Whether dialogs and message boxes are answered from the script: after
+// StartHeadless or SetScripted(true), once any answer has been queued, or on
+// Qt's offscreen platform (where no one could answer a real dialog), unless
+// SetScripted(false) asks for real dialogs.
 bool Scripted();
+void SetScripted(bool on);
 enum class DialogKind { Open, Save };
 // Pops the next answer; false means cancel.
 bool NextDialogAnswer(DialogKind kind, std::string& path);

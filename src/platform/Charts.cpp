@@ -1,0 +1,357 @@
+#include "platform/Charts.h"
+
+#include <QImage>
+#include <QImageWriter>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWheelEvent>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ChartPainter.h"
+
+namespace platform::charts {
+
+// The chart's window: paints the chart and turns mouse drags and the wheel
+// into zooms.
+class ChartWidget : public QWidget {
+public:
+    explicit ChartWidget(TChart* chart) : chart_(chart) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+    TChart* chart_;  // null once the chart is gone
+
+    // Keeps the widget filling its parent while the chart is aligned to it.
+    void FollowParent() {
+        if (!chart_ || chart_->Align != TAlign::alClient || !parentWidget()) return;
+        setGeometry(parentWidget()->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (!chart_) return;
+        try {
+            chart_->PaintTo(painter, size());
+        } catch (...) {
+            // A paint has no one to report to; the next one tries again.
+        }
+        if (dragging_ && current_.x() > start_.x()) {
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(start_, current_).normalized());
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        dragging_ = true;
+        start_ = current_ = event->position().toPoint();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!dragging_) return;
+        current_ = event->position().toPoint();
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || !dragging_) return;
+        dragging_ = false;
+        const QPoint end = event->position().toPoint();
+        update();
+        if (!chart_) return;
+        // Dragged to the left: back to the whole data.
+        if (end.x() < start_.x()) {
+            chart_->UndoZoom();
+            return;
+        }
+        if (end.x() - start_.x() < 3 || std::abs(end.y() - start_.y()) < 3) return;  // a click
+        const ChartLayout L = ChartPainter::Layout(*chart_, size());
+        if (!L.xRange.valid || !L.yRange.valid) return;
+        const QRect r = QRect(start_, end).normalized();
+        chart_->ZoomTo(L.xmap.Value(r.left()), L.xmap.Value(r.right()), L.ymap.Value(r.bottom()),
+                       L.ymap.Value(r.top()));
+    }
+
+    void wheelEvent(QWheelEvent* event) override {
+        if (!chart_ || !chart_->MouseWheelZooms) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        const int delta = event->angleDelta().y();
+        if (delta == 0) return;
+        const ChartLayout L = ChartPainter::Layout(*chart_, size());
+        if (!L.xRange.valid || !L.yRange.valid) return;
+        // Forward zooms in around the mouse, backward out.
+        const double factor = std::pow(0.8, delta / 120.0);
+        QPoint at = event->position().toPoint();
+        if (!L.plot.contains(at)) at = L.plot.center();
+        const double cx = L.xmap.Value(at.x()), cy = L.ymap.Value(at.y());
+        chart_->ZoomTo(cx - (cx - L.xRange.low) * factor, cx + (L.xRange.high - cx) * factor,
+                       cy - (cy - L.yRange.low) * factor, cy + (L.yRange.high - cy) * factor);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) FollowParent();
+        return false;
+    }
+
+private:
+    bool dragging_ = false;
+    QPoint start_, current_;
+};
+
+}  // namespace platform::charts
+
+using platform::charts::ChartPainter;
+using platform::charts::ChartWidget;
+
+// --- titles and axes -------------------------------------------------------
+
+void TChartTitle::Clear() {
+    Text.Clear();
+    if (chart_) chart_->Invalidate();
+}
+
+void TChartTitle::Add(const std::string& line) {
+    Text.Add(line);
+    if (chart_) chart_->Invalidate();
+}
+
+void TChartAxisTitle::SetText(const std::string& text) {
+    Text = text;
+    if (chart_) chart_->Invalidate();
+}
+
+void TChartAxis::SetAutomatic(bool value) {
+    if (!value && Automatic) {
+        // Keep showing what is shown now.
+        const platform::charts::Range r = ChartPainter::AxisRange(*chart_, *this);
+        Minimum = r.low;
+        Maximum = r.high;
+    }
+    Automatic = value;
+    chart_->Invalidate();
+}
+
+void TChartAxis::SetMinMax(double minimum, double maximum) {
+    if (minimum > maximum) std::swap(minimum, maximum);
+    Minimum = minimum;
+    Maximum = maximum;
+    Automatic = false;
+    chart_->Invalidate();
+}
+
+double TChartAxis::GetMinimum() const { return Automatic ? ChartPainter::AxisRange(*chart_, *this).low : Minimum; }
+
+double TChartAxis::GetMaximum() const { return Automatic ? ChartPainter::AxisRange(*chart_, *this).high : Maximum; }
+
+// --- series ----------------------------------------------------------------
+
+void TChartValueList::SetModified(bool value) {
+    Modified = value;
+    if (value && owner_) owner_->ValuesChanged();
+}
+
+TCustomChartSeries::TCustomChartSeries(TComponent* owner, TChart* chart) : TComponent(owner), chart_(chart) {}
+
+void TCustomChartSeries::SetActive(bool value) {
+    if (Active == value) return;
+    Active = value;
+    Repaint();
+}
+
+void TCustomChartSeries::SetTitle(const std::string& title) {
+    Title = title;
+    Repaint();
+}
+
+void TCustomChartSeries::SetSeriesColor(TColor color) {
+    SeriesColor = color;
+    Repaint();
+}
+
+void TCustomChartSeries::Repaint() {
+    if (chart_) chart_->Invalidate();
+}
+
+TChartSeries::TChartSeries(TComponent* owner, TChart* chart)
+    : TCustomChartSeries(owner, chart), XValues(&xValues_), YValues(&yValues_) {
+    if (chart_) chart_->Series.push_back(this);
+}
+
+TChartSeries::~TChartSeries() {
+    if (!chart_) return;
+    auto& list = chart_->Series;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    chart_->Invalidate();
+}
+
+void TChartSeries::Clear() {
+    for (TChartValueList* list : {XValues, YValues}) {
+        list->Value.clear();
+        list->Count = 0;
+    }
+    ValuesChanged();
+}
+
+namespace {
+
+// Appends to a value list without writing into an array it shares.
+void Append(TChartValueList& list, double value) {
+    DynamicArray<double>& a = list.Value;
+    const auto count = static_cast<std::size_t>(std::max(list.Count, 0));
+    if (count >= a.Length() || a.use_count() > 1) a.set_length(std::max<std::size_t>(16, 2 * count));
+    a[static_cast<std::ptrdiff_t>(count)] = value;
+    list.Count = static_cast<int32_t>(count + 1);
+}
+
+}  // namespace
+
+int TChartSeries::AddXY(double x, double y, const std::string&, TColor) {
+    const int index = std::max(XValues->Count, 0);
+    Append(*XValues, x);
+    YValues->Count = index;
+    Append(*YValues, y);
+    ValuesChanged();
+    return index;
+}
+
+TFastLineSeries::~TFastLineSeries() { delete cache_; }
+
+void TFastLineSeries::SetDrawAllPoints(bool value) {
+    DrawAllPoints = value;
+    Repaint();
+}
+
+void TFastLineSeries::Clear() { TChartSeries::Clear(); }
+
+void TFastLineSeries::ValuesChanged() {
+    if (cache_) cache_->n = -1;
+    Repaint();
+}
+
+void TBarSeries::Clear() {
+    labels_.clear();
+    colors_.clear();
+    TChartSeries::Clear();
+}
+
+int TBarSeries::AddXY(double x, double y, const std::string& label, TColor color) {
+    labels_.resize(static_cast<std::size_t>(std::max(XValues->Count, 0)));
+    colors_.resize(labels_.size(), SeriesColor);
+    labels_.push_back(label);
+    colors_.push_back(color);
+    return TChartSeries::AddXY(x, y, label, color);
+}
+
+void TBarSeries::SetBarWidthPercent(int percent) {
+    BarWidthPercent = std::clamp(percent, 1, 100);
+    Repaint();
+}
+
+// --- panel -----------------------------------------------------------------
+
+void TCustomTeePanel::PrintLandscape() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) throw Exception("No printer is installed.");
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setFullPage(true);
+    const QSize size = Widget() ? Widget()->size() : QSize(GetWidth(), GetHeight());
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Exception("Printing on \"" + info.printerName().toStdString() + "\" failed.");
+    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+    const TChartMargins& m = PrintMargins;
+    const QRect target(paper.left() + paper.width() * m.Left / 100, paper.top() + paper.height() * m.Top / 100,
+                       paper.width() * (100 - m.Left - m.Right) / 100,
+                       paper.height() * (100 - m.Top - m.Bottom) / 100);
+    if (!size.isEmpty() && !target.isEmpty()) {
+        painter.setViewport(target);
+        painter.setWindow(QRect(QPoint(0, 0), size));
+        PaintTo(painter, size);
+    }
+    if (!painter.end()) throw Exception("Printing on \"" + info.printerName().toStdString() + "\" failed.");
+}
+
+void TCustomTeePanel::SaveToBitmapFile(const std::string& fileName) {
+    const QImage image = Render();
+    QImageWriter writer(QString::fromUtf8(fileName.c_str()), "bmp");
+    if (image.isNull() || !writer.write(image)) throw Exception("Cannot create file \"" + fileName + "\".");
+}
+
+// --- chart -----------------------------------------------------------------
+
+TChartSeries* TCustomAxisPanel::GetSeries(int index) const {
+    if (index < 0 || index >= SeriesCount())
+        throw ERangeError("List index out of bounds (" + std::to_string(index) + ")");
+    return Series[static_cast<std::size_t>(index)];
+}
+
+TChart::TChart(TComponent* owner, TWinControl* parent) : TCustomChart(owner, parent) {
+    AttachWidget(new ChartWidget(this));
+}
+
+TChart::~TChart() {
+    for (TChartSeries* s : Series) s->chart_ = nullptr;
+    Series.clear();
+    if (auto* w = dynamic_cast<ChartWidget*>(Widget())) w->chart_ = nullptr;
+}
+
+void TChart::SetAlign(TAlign align) {
+    Align = align;
+    auto* w = static_cast<ChartWidget*>(Widget());
+    if (!w) return;
+    if (QWidget* parent = w->parentWidget()) {
+        parent->removeEventFilter(w);
+        if (align == TAlign::alClient) parent->installEventFilter(w);
+    }
+    w->FollowParent();
+}
+
+void TChart::SetView3D(bool value) {
+    View3D = value;
+    Invalidate();
+}
+
+std::vector<std::string> TChart::LegendItems() const {
+    std::vector<std::string> items;
+    for (const TChartSeries* s : Series)
+        if (s->GetActive()) items.push_back(s->LegendText());
+    return items;
+}
+
+void TChart::ZoomTo(double xMin, double xMax, double yMin, double yMax) {
+    if (!(std::isfinite(xMin) && std::isfinite(xMax) && std::isfinite(yMin) && std::isfinite(yMax))) return;
+    if (xMin == xMax || yMin == yMax) return;
+    BottomAxis.SetMinMax(xMin, xMax);
+    LeftAxis.SetMinMax(yMin, yMax);
+}
+
+void TChart::UndoZoom() {
+    LeftAxis.SetAutomatic(true);
+    BottomAxis.SetAutomatic(true);
+}
+
+void TChart::Invalidate() {
+    if (QWidget* w = Widget()) w->update();
+}
+
+QImage TChart::Render() const {
+    const QSize size = Widget() ? Widget()->size() : QSize(GetWidth(), GetHeight());
+    if (size.isEmpty()) return QImage();
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintTo(painter, size);
+    return image;
+}
+
+void TChart::PaintTo(QPainter& painter, const QSize& size) const {
+    ChartPainter::Paint(painter, *this, ChartPainter::Layout(*this, size));
+}

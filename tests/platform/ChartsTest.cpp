@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+#include <filesystem>
+#include <random>
+
+#include "platform/ChartPainter.h"
+#include "platform/Charts.h"
+
+namespace {
+
+using platform::charts::ChartLayout;
+using platform::charts::ChartPainter;
+
+void EnsureApp() {
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "tests_platform";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+QColor Q(TColor c) { return ChartPainter::ToQColor(c); }
+
+int CountColor(const QImage& image, const QRect& area, const QColor& color) {
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixelColor(x, y) == color) ++n;
+    return n;
+}
+
+DynamicArray<double> Array(const std::vector<double>& values) {
+    DynamicArray<double> a;
+    a.set_length(values.size());
+    std::copy(values.begin(), values.end(), a.data());
+    return a;
+}
+
+DynamicArray<double> Ramp(std::size_t n) {
+    DynamicArray<double> a;
+    a.set_length(n);
+    for (std::size_t i = 0; i < n; ++i) a.data()[i] = static_cast<double>(i);
+    return a;
+}
+
+class ChartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApp();
+        chart = new TChart(&owner, nullptr);
+        chart->SetBounds(0, 0, 640, 420);
+        chart->SetView3D(false);
+    }
+
+    TFastLineSeries* AddTrace(const std::string& title, TColor color, const DynamicArray<double>& x,
+                              const DynamicArray<double>& y, int32_t count, bool drawAll) {
+        auto* s = new TFastLineSeries(&owner, chart);
+        s->SetTitle(title);
+        s->SetSeriesColor(color);
+        s->SetDrawAllPoints(drawAll);
+        s->XValues->Value = x;
+        s->XValues->Count = count;
+        s->XValues->SetModified(true);
+        s->YValues->Value = y;
+        s->YValues->Count = count;
+        s->YValues->SetModified(true);
+        return s;
+    }
+
+    ChartLayout Layout() const { return ChartPainter::Layout(*chart, chart->Widget()->size()); }
+
+    TComponent owner{nullptr};
+    TChart* chart = nullptr;
+};
+
+constexpr TColor kRed = RGBColor(255, 0, 0);
+constexpr TColor kGreen = RGBColor(0, 128, 0);
+constexpr TColor kViolet = RGBColor(128, 0, 255);
+
+TEST_F(ChartTest, LegendAndPlotShowOnlyActiveSeries) {
+    const auto x = Ramp(1000);
+    std::vector<double> wave(1000);
+    for (int i = 0; i < 1000; ++i) wave[i] = std::sin(i * 0.05);
+    const auto y = Array(wave);
+    AddTrace("Hull X", kRed, x, y, 1000, false);
+    TFastLineSeries* hidden = AddTrace("Hull Y", kGreen, x, y, 1000, true);
+    TFastLineSeries* unnamed = AddTrace("", kViolet, x, y, 1000, true);
+    unnamed->Name = "Series15";
+    hidden->SetActive(false);
+
+    EXPECT_EQ(chart->LegendItems(), (std::vector<std::string>{"Hull X", "Series15"}));
+    const QImage image = chart->Render();
+    EXPECT_EQ(CountColor(image, image.rect(), Q(kGreen)), 0) << "an inactive series is neither drawn nor listed";
+    EXPECT_GT(CountColor(image, Layout().plot, Q(kViolet)), 100);
+    EXPECT_GT(CountColor(image, Layout().legend, Q(kRed)), 20);
+
+    hidden->SetActive(true);
+    EXPECT_EQ(chart->LegendItems(), (std::vector<std::string>{"Hull X", "Hull Y", "Series15"}));
+    EXPECT_GT(CountColor(chart->Render(), Layout().legend, Q(kGreen)), 20);
+}
+
+// The window replaces its array after handing it to a trace: the trace keeps
+// the old block alive and goes on drawing it.
+TEST_F(ChartTest, ValueListKeepsSharedArrayAfterOwnerReplacesIt) {
+    const int n = 5000;
+    DynamicArray<double> samples;
+    samples.set_length(n);
+    std::fill_n(samples.data(), n, 0.0);
+    samples[2500] = 100.0;
+    const DynamicArray<double> original = samples;
+    TFastLineSeries* s = AddTrace("Hull X", kRed, Ramp(n), samples, n, false);
+
+    samples.set_length_discarding(n);  // the owner's fresh block
+    std::fill_n(samples.data(), n, 0.0);
+    s->YValues->SetModified(true);
+
+    EXPECT_TRUE(s->YValues->Value.SharesWith(original));
+    EXPECT_FALSE(s->YValues->Value.SharesWith(samples));
+    const ChartLayout L = Layout();
+    EXPECT_DOUBLE_EQ(chart->GetLeftAxis()->GetMaximum(), 100.0);
+    const int column = static_cast<int>(L.xmap.Pixel(2500));
+    EXPECT_GT(CountColor(chart->Render(), QRect(column - 1, L.plot.top(), 3, 5), Q(kRed)), 0);
+}
+
+// Count below the array length draws only Count points; a count beyond it
+// draws what the array holds and reads nothing past it.
+TEST_F(ChartTest, DrawsOnlyCountedPointsWithinTheArray) {
+    const int length = 4000;
+    std::vector<double> values(length, 1.0);
+    values[3500] = 50.0;  // beyond the count: not part of the trace
+    values[100] = -1.0;
+    const auto y = Array(values);
+    TFastLineSeries* s = AddTrace("Hull X", kRed, Ramp(length), y, 3000, false);
+    EXPECT_EQ(s->Count(), 3000);
+    EXPECT_DOUBLE_EQ(chart->GetLeftAxis()->GetMaximum(), 1.0);
+    EXPECT_DOUBLE_EQ(chart->GetBottomAxis()->GetMaximum(), 2999.0);
+
+    s->XValues->Count = length + 1000;
+    s->YValues->Count = length + 1000;
+    s->YValues->SetModified(true);
+    EXPECT_DOUBLE_EQ(chart->GetLeftAxis()->GetMaximum(), 50.0);
+    EXPECT_DOUBLE_EQ(chart->GetBottomAxis()->GetMaximum(), length - 1.0);
+    EXPECT_FALSE(chart->Render().isNull());
+}
+
+// Two million points and one spike: the spike's pixel column still reaches
+// the top, whichever way the trace is drawn; a decimated trace draws at most
+// two points per pixel column.
+TEST_F(ChartTest, LongTraceKeepsItsSpike) {
+    const int n = 2'000'000, spike = 1'234'567;
+    DynamicArray<double> y;
+    y.set_length(n);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    for (int i = 0; i < n; ++i) y.data()[i] = noise(rng);
+    y[spike] = 40.0;
+    TFastLineSeries* s = AddTrace("Hull X", kRed, Ramp(n), y, n, false);
+
+    for (bool drawAll : {false, true}) {
+        SCOPED_TRACE(drawAll ? "every point" : "decimated");
+        s->SetDrawAllPoints(drawAll);
+        const QImage image = chart->Render();
+        const ChartLayout L = Layout();
+        const int column = static_cast<int>(L.xmap.Pixel(spike));
+        EXPECT_GT(CountColor(image, QRect(column, L.plot.top(), 1, 3), Q(kRed)), 0);
+        if (!drawAll) {
+            const auto& points = platform::charts::TracePolyline(*s, L.xmap, L.ymap, L.plot);
+            EXPECT_LE(points.size(), 2u * static_cast<std::size_t>(L.plot.width() + 2));
+        }
+    }
+}
+
+// A trace that draws every point gives exactly the pixels of drawing every
+// point as one polyline, for several kinds of data.
+TEST_F(ChartTest, EveryPointTraceMatchesFullPolyline) {
+    struct Case {
+        const char* name;
+        int n;
+        double quantum;  // values rounded to multiples of this (0: not rounded)
+        bool walk;
+    };
+    const Case cases[] = {
+        {"random walk", 400'000, 0, true},
+        {"noise", 250'000, 0, false},
+        {"stepped noise", 300'000, 0.5, false},
+        {"fewer points than pixels", 300, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(11);
+        std::normal_distribution<double> step(0.0, 1.0);
+        std::vector<double> values(static_cast<std::size_t>(c.n));
+        double level = 0;
+        for (double& v : values) {
+            level = c.walk ? level + step(rng) : 10 * step(rng);
+            v = c.quantum > 0 ? std::round(level / c.quantum) * c.quantum : level;
+        }
+        const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+        TFastLineSeries* s = AddTrace("Filtered", kViolet, Ramp(values.size()), Array(values), c.n, true);
+        // Fixed ranges, so that the picture without the trace has the same layout.
+        chart->GetBottomAxis()->SetMinMax(0, c.n - 1);
+        chart->GetLeftAxis()->SetMinMax(*lo + (*hi - *lo) * 0.1, *hi);
+
+        const QImage drawn = chart->Render();
+        const ChartLayout L = Layout();
+        s->XValues->Count = 0;
+        QImage expected = chart->Render();
+        {
+            QPainter painter(&expected);
+            painter.setClipRect(L.plot);
+            painter.setPen(ChartPainter::TracePen(kViolet));
+            std::vector<QPointF> points;
+            for (int i = 0; i < c.n; ++i) points.emplace_back(L.xmap.Pixel(i), L.ymap.Pixel(values[i]));
+            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        }
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) differing += drawn.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        delete s;
+    }
+}
+
+TEST_F(ChartTest, SaveToBitmapFileWritesWindowsBitmapUnderTheGivenName) {
+    AddTrace("Hull X", kRed, Ramp(100), Ramp(100), 100, false);
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "charts_bmp";
+    std::filesystem::create_directories(dir);
+    const std::string name = (dir / "graph").string();  // no extension, none added
+    std::filesystem::remove(name);
+
+    chart->SaveToBitmapFile(name);
+    QFile file(QString::fromStdString(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(2), QByteArray("BM"));
+    file.close();
+    const QImage back(QString::fromStdString(name), "BMP");
+    EXPECT_EQ(back.size(), QSize(640, 420));
+    EXPECT_EQ(back.pixelColor(1, 1), Q(chart->PanelColor));
+
+    const std::string bad = (dir / "missing" / "graph.bmp").string();
+    try {
+        chart->SaveToBitmapFile(bad);
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message.find(bad), std::string::npos) << e.Message;
+    }
+}
+
+TEST_F(ChartTest, TitlesReadBackAndTitleIsDrawn) {
+    // The middle of the title's first line, clear of axes and legend; without
+    // a title the plot's frame runs along its top.
+    const QRect titleBand(160, 420 * 4 / 100 + 1, 320, Layout().lineHeight - 1);
+    const QColor panel = Q(chart->PanelColor);
+    const auto inked = [&] { return titleBand.width() * titleBand.height() - CountColor(chart->Render(), titleBand, panel); };
+    chart->GetTitle()->Clear();
+    EXPECT_EQ(inked(), 0);
+
+    chart->GetTitle()->Add("TChart");
+    chart->GetTitle()->GetText()->Add("Serial 1234 Sample start time 10:00:00");
+    chart->GetLeftAxis()->GetAxisTitle()->SetText("Knots");
+    chart->GetBottomAxis()->GetAxisTitle()->SetText("Time (Sampels 600/second)");
+    EXPECT_EQ(chart->GetTitle()->GetText()->Lines,
+              (std::vector<std::string>{"TChart", "Serial 1234 Sample start time 10:00:00"}));
+    EXPECT_EQ(chart->GetLeftAxis()->GetAxisTitle()->GetText(), "Knots");
+    EXPECT_EQ(chart->GetBottomAxis()->GetAxisTitle()->GetText(), "Time (Sampels 600/second)");
+    EXPECT_GT(inked(), 50);
+}
+
+// Every way of zooming is undone by switching the axes back to automatic.
+TEST_F(ChartTest, ZoomIsUndoneByAutomaticScaling) {
+    std::vector<double> values(1000);
+    for (int i = 0; i < 1000; ++i) values[i] = 5 * std::sin(i * 0.01);
+    AddTrace("Hull X", kRed, Ramp(1000), Array(values), 1000, false);
+    chart->MouseWheelZooms = true;
+    QWidget* w = chart->Widget();
+    const auto full = [&] {
+        return std::array<double, 4>{chart->GetBottomAxis()->GetMinimum(), chart->GetBottomAxis()->GetMaximum(),
+                                     chart->GetLeftAxis()->GetMinimum(), chart->GetLeftAxis()->GetMaximum()};
+    }();
+    EXPECT_DOUBLE_EQ(full[0], 0.0);
+    EXPECT_DOUBLE_EQ(full[1], 999.0);
+
+    struct Way {
+        const char* name;
+        std::function<void()> zoom;
+    };
+    const Way ways[] = {
+        {"ZoomTo", [&] { chart->ZoomTo(100, 200, -1, 1); }},
+        {"drag", [&] {
+             const QRect p = Layout().plot;
+             QTest::mousePress(w, Qt::LeftButton, {}, p.topLeft() + QPoint(50, 20));
+             QTest::mouseMove(w, p.topLeft() + QPoint(150, 120));
+             QTest::mouseRelease(w, Qt::LeftButton, {}, p.topLeft() + QPoint(150, 120));
+         }},
+        {"wheel", [&] {
+             const QPointF at = Layout().plot.center();
+             QWheelEvent wheel(at, w->mapToGlobal(at), {}, {0, 240}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(w, &wheel);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.zoom();
+        EXPECT_FALSE(chart->GetBottomAxis()->GetAutomatic());
+        EXPECT_GT(chart->GetBottomAxis()->GetMinimum(), full[0]);
+        EXPECT_LT(chart->GetBottomAxis()->GetMaximum(), full[1]);
+        EXPECT_LT(chart->GetLeftAxis()->GetMaximum() - chart->GetLeftAxis()->GetMinimum(), full[3] - full[2]);
+        chart->GetLeftAxis()->SetAutomatic(true);
+        chart->GetBottomAxis()->SetAutomatic(true);
+        EXPECT_EQ((std::array<double, 4>{chart->GetBottomAxis()->GetMinimum(), chart->GetBottomAxis()->GetMaximum(),
+                                         chart->GetLeftAxis()->GetMinimum(), chart->GetLeftAxis()->GetMaximum()}),
+                  full);
+    }
+
+    // A drag to the left undoes a zoom as well.
+    chart->ZoomTo(100, 200, -1, 1);
+    const QRect p = Layout().plot;
+    QTest::mousePress(w, Qt::LeftButton, {}, p.center() + QPoint(60, 0));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, p.center() - QPoint(60, 10));
+    EXPECT_TRUE(chart->GetBottomAxis()->GetAutomatic());
+    EXPECT_TRUE(chart->GetLeftAxis()->GetAutomatic());
+}
+
+// The impact chart: bars of the active series in their points' colours, side
+// by side in three dimensions, and no left axis line when it is switched off.
+TEST_F(ChartTest, BarChartDrawsActiveSeriesInPointColours) {
+    chart->SetView3D(true);
+    chart->Chart3DPercent = 21;
+    chart->GetLeftAxis()->SetAxisLineVisible(false);
+    chart->GetLeftAxis()->GetAxisTitle()->SetText("Number of impacts");
+    const TColor colours[] = {kRed, kGreen, kViolet};
+    std::vector<TBarSeries*> bars;
+    for (TColor c : colours) {
+        auto* s = new TBarSeries(&owner, chart);
+        s->SetSeriesColor(c);
+        s->SetTitle("Slot");
+        for (int i = 0; i < 24; ++i) s->AddXY(i + 1.0, 24.0 - i, std::to_string(20 + 10 * i), c);
+        bars.push_back(s);
+    }
+    bars[1]->SetActive(false);
+    EXPECT_EQ(bars[0]->Count(), 24);
+    EXPECT_EQ(bars[0]->Labels()[23], "250");
+
+    const QImage image = chart->Render();
+    const ChartLayout L = Layout();
+    EXPECT_EQ(chart->LegendItems().size(), 2u);
+    EXPECT_GT(CountColor(image, L.plot, Q(kRed)), 200);
+    EXPECT_GT(CountColor(image, L.plot, Q(kViolet)), 200);
+    EXPECT_EQ(CountColor(image, image.rect(), Q(kGreen)), 0);
+    EXPECT_LT(CountColor(image, QRect(L.plot.left(), L.plot.top(), 1, L.plot.height()), QColor(0, 0, 0)),
+              L.plot.height() / 2);
+    EXPECT_DOUBLE_EQ(chart->GetLeftAxis()->GetMinimum(), 0.0);
+    EXPECT_DOUBLE_EQ(chart->GetBottomAxis()->GetMinimum(), 0.5);
+    EXPECT_DOUBLE_EQ(chart->GetBottomAxis()->GetMaximum(), 24.5);
+
+    bars[0]->Clear();
+    EXPECT_EQ(bars[0]->Count(), 0);
+    EXPECT_TRUE(bars[0]->Labels().empty());
+}
+
+TEST_F(ChartTest, PrintWithoutPrinterSaysSo) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    try {
+        chart->PrintLandscape();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "No printer is installed.");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "support/QtApp.h"
+
+#include "platform/Forms.h"
+
+void EnsureQtApplication() { Application->Initialize(); }

@@ -1,0 +1,5 @@
+#pragma once
+// Platform tests that need Qt widgets but not the main window.
+
+// Creates the application object (through TApplication::Initialize) once.
+void EnsureQtApplication();
