@@ -135,13 +135,29 @@ void TWinControl::RemoveControl(TControl* control) {
     Controls.erase(std::remove(Controls.begin(), Controls.end(), control), Controls.end());
 }
 
+namespace {
+
+// The widgets the keyboard visits in a control: the widget itself, or for a
+// group of buttons its buttons (Qt skips widgets that take no focus).
+QList<QWidget*> FocusStops(QWidget* widget) {
+    if (widget->focusPolicy() & Qt::TabFocus) return {widget};
+    QList<QWidget*> stops;
+    for (QWidget* w : widget->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus) stops.push_back(w);
+    return stops;
+}
+
+}  // namespace
+
 void TWinControl::ApplyTabOrder() {
     std::vector<TControl*> ordered;
     for (TControl* c : Controls)
         if (c->TabOrder >= 0 && c->widget_) ordered.push_back(c);
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
-    for (std::size_t i = 1; i < ordered.size(); ++i) QWidget::setTabOrder(ordered[i - 1]->Widget(), ordered[i]->Widget());
+    QList<QWidget*> chain;
+    for (TControl* c : ordered) chain += FocusStops(c->Widget());
+    for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TWinControl::Realign() {

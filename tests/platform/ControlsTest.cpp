@@ -341,3 +341,25 @@ TEST(LifetimeTest, DestroyingAControlRemovesItsWidget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TabOrderTest, KeyboardFocusFollowsTheTabOrder) {
+    EnsureQtApplication();
+    TForm form(nullptr);
+    auto* panel = new TPanel(&form, &form);
+    auto* a = new TButton(&form, panel);
+    auto* b = new TCheckBox(&form, panel);
+    auto* c = new TRadioGroup(&form, panel);
+    c->SetItems({"50 Hz", "100 Hz"});
+    a->SetTabOrder(2);
+    b->SetTabOrder(0);
+    c->SetTabOrder(1);
+    EXPECT_EQ(a->GetTabOrder(), 2);
+    // The radio group is entered at its first button and left from its last.
+    EXPECT_EQ(b->Widget()->nextInFocusChain(), c->ItemButton(0));
+    EXPECT_EQ(c->ItemButton(0)->nextInFocusChain(), c->ItemButton(1));
+    EXPECT_EQ(c->ItemButton(1)->nextInFocusChain(), a->Widget());
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -38,6 +39,10 @@ protected:
                 timer->stop();
                 timer->deleteLater();
                 check(w);
+                if (w->isVisible()) {
+                    ADD_FAILURE() << "the dialog did not close";
+                    w->reject();
+                }
             }
         });
         timer->start(10);
@@ -105,7 +110,11 @@ TEST_F(DialogsTest, RealSaveDialogOffersTheFiltersAndReturnsTheTypedName) {
         EXPECT_EQ(box->acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(box->nameFilters(), QStringList({"*.bmp (*.bmp)", "*.txt (*.txt)"}));
         EXPECT_EQ(box->selectedNameFilter(), "*.txt (*.txt)");
-        box->selectFile(QString::fromStdString(target.string()));
+        // Typed by the user, without an extension.
+        box->setDirectory(QString::fromStdString(target.parent_path().string()));
+        auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("graph"));
         static_cast<QDialog*>(box)->accept();  // the dialog's own accept checks the name
     });
     ASSERT_TRUE(dialog.Execute());
