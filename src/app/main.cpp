@@ -1,8 +1,5 @@
-#include "platform/Forms.h"
+#include "app/ProgramEntry.h"
 #include "ui/Form1.h"
 
-int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    return 0;
-}
+// The program takes no arguments; the platform reads Qt's own from the process.
+int main() { return RunProgram(&Form1); }

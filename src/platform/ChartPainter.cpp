@@ -5,9 +5,13 @@
 #include <QPolygon>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace platform::charts {
 
@@ -22,6 +26,19 @@ const QColor kBlack(0, 0, 0);
 const QColor kGrid(192, 192, 192);
 const QColor kWall(234, 234, 234);
 const QColor kWallEdge(128, 128, 128);
+
+bool DataStale(const TFastLineSeries& series) {
+    const TFastLineSeries::Cache* c = series.cache_;
+    return !c || c->n != DrawableCount(series) || c->x != series.XValues->Value.data() ||
+           c->y != series.YValues->Value.data();
+}
+
+bool TraceStale(const TFastLineSeries& series, const AxisMap& xmap, const AxisMap& ymap, const QRect& plot) {
+    if (DataStale(series)) return true;
+    const TFastLineSeries::Cache& c = *series.cache_;
+    return !c.columnsValid || !(c.xmap == xmap) || c.colLo != plot.left() || c.colHi != plot.right() ||
+           !c.polylineValid || !(c.ymap == ymap) || c.allPoints != series.GetDrawAllPoints();
+}
 
 TFastLineSeries::Cache& DataCache(TFastLineSeries& series) {
     if (!series.cache_) series.cache_ = new TFastLineSeries::Cache;
@@ -319,6 +336,44 @@ void PaintLegend(QPainter& painter, const ChartLayout& L) {
     painter.setBrush(Qt::NoBrush);
 }
 
+// Runs work(i) for i in [0, count), on up to one thread per core; the first
+// exception is passed on once all are done.
+template <typename Work>
+void ParallelFor(std::size_t count, const Work& work) {
+    const std::size_t threads = std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i) work(i);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr error;
+    std::mutex errorLock;
+    auto run = [&] {
+        for (std::size_t i; (i = next++) < count;) {
+            try {
+                work(i);
+            } catch (...) {
+                const std::lock_guard<std::mutex> hold(errorLock);
+                if (!error) error = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run);
+    run();
+    for (std::thread& t : pool) t.join();
+    if (error) std::rethrow_exception(error);
+}
+
+std::vector<TFastLineSeries*> ActiveTraces(const TChart& chart) {
+    std::vector<TFastLineSeries*> traces;
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+        auto* line = dynamic_cast<TFastLineSeries*>(chart.GetSeries(i));
+        if (line && line->GetActive()) traces.push_back(line);
+    }
+    return traces;
+}
+
 }  // namespace
 
 int64_t DrawableCount(const TChartSeries& series) {
@@ -446,6 +501,20 @@ ChartLayout ChartPainter::Layout(const TChart& chart, const QSize& size) {
             }
         }
     }
+    return L;
+}
+
+ChartLayout ChartPainter::Prepare(const TChart& chart, const QSize& size) {
+    std::vector<TFastLineSeries*> stale;
+    for (TFastLineSeries* s : ActiveTraces(chart))
+        if (DataStale(*s)) stale.push_back(s);
+    ParallelFor(stale.size(), [&](std::size_t i) { DataCache(*stale[i]); });
+
+    ChartLayout L = Layout(chart, size);
+    stale.clear();
+    for (TFastLineSeries* s : ActiveTraces(chart))
+        if (TraceStale(*s, L.xmap, L.ymap, L.plot)) stale.push_back(s);
+    ParallelFor(stale.size(), [&](std::size_t i) { TracePolyline(*stale[i], L.xmap, L.ymap, L.plot); });
     return L;
 }
 

@@ -41,6 +41,11 @@ public:
     // The range an axis shows: fixed, or the data of the active series.
     static Range AxisRange(const TChart& chart, const TChartAxis& axis);
     static ChartLayout Layout(const TChart& chart, const QSize& size);
+    // The layout, with the reduction of every active trace brought up to date
+    // for it first. Traces whose values changed or whose view moved are
+    // reduced side by side on worker threads; all drawing stays on the
+    // calling thread.
+    static ChartLayout Prepare(const TChart& chart, const QSize& size);
     static void Paint(QPainter& painter, const TChart& chart, const ChartLayout& layout);
 
     // The pen of every trace: one pixel, solid.

@@ -23,12 +23,6 @@ public:
 
     TChart* chart_;  // null once the chart is gone
 
-    // Keeps the widget filling its parent while the chart is aligned to it.
-    void FollowParent() {
-        if (!chart_ || chart_->Align != TAlign::alClient || !parentWidget()) return;
-        setGeometry(parentWidget()->rect());
-    }
-
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -93,11 +87,6 @@ protected:
         const double cx = L.xmap.Value(at.x()), cy = L.ymap.Value(at.y());
         chart_->ZoomTo(cx - (cx - L.xRange.low) * factor, cx + (L.xRange.high - cx) * factor,
                        cy - (cy - L.yRange.low) * factor, cy + (L.yRange.high - cy) * factor);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parentWidget() && event->type() == QEvent::Resize) FollowParent();
-        return false;
     }
 
 private:
@@ -304,17 +293,6 @@ TChart::~TChart() {
     if (auto* w = dynamic_cast<ChartWidget*>(Widget())) w->chart_ = nullptr;
 }
 
-void TChart::SetAlign(TAlign align) {
-    Align = align;
-    auto* w = static_cast<ChartWidget*>(Widget());
-    if (!w) return;
-    if (QWidget* parent = w->parentWidget()) {
-        parent->removeEventFilter(w);
-        if (align == TAlign::alClient) parent->installEventFilter(w);
-    }
-    w->FollowParent();
-}
-
 void TChart::SetView3D(bool value) {
     View3D = value;
     Invalidate();
@@ -353,5 +331,5 @@ QImage TChart::Render() const {
 }
 
 void TChart::PaintTo(QPainter& painter, const QSize& size) const {
-    ChartPainter::Paint(painter, *this, ChartPainter::Layout(*this, size));
+    ChartPainter::Paint(painter, *this, ChartPainter::Prepare(*this, size));
 }

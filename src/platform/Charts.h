@@ -257,9 +257,6 @@ public:
     const TChartAxis* GetLeftAxis() const { return &LeftAxis; }
     TChartAxis* GetBottomAxis() { return &BottomAxis; }
     const TChartAxis* GetBottomAxis() const { return &BottomAxis; }
-    // alClient: fills its parent and follows its size.
-    void SetAlign(TAlign align);
-    TAlign GetAlign() const { return Align; }
 
     void SetView3D(bool value);
     bool GetView3D() const { return View3D; }
@@ -293,5 +290,4 @@ private:
     TChartAxis LeftAxis{this};
     TChartAxis BottomAxis{this};
     bool View3D = true;
-    TAlign Align = TAlign::alNone;
 };

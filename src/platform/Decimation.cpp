@@ -210,7 +210,13 @@ void ColumnsToPolyline(const std::vector<Column>& columns, const double* y, cons
     for (const Column& col : columns) {
         if (col.empty) continue;
         if (!allPoints) {
-            addInOrder(col.pixel, {col.low, col.high, col.lowFirst ? 0 : 1, col.lowFirst ? 1 : 0});
+            // Start at the end nearer to where the trace comes from: the join
+            // stays short, the column's line is the same.
+            const double low = ymap.Pixel(col.low), high = ymap.Pixel(col.high);
+            bool lowFirst = col.lowFirst;
+            if (!out.empty()) lowFirst = std::abs(out.back().y() - low) <= std::abs(out.back().y() - high);
+            add(col.pixel, lowFirst ? low : high);
+            add(col.pixel, lowFirst ? high : low);
             continue;
         }
         // The first run of points on the first point's pixel ends before

@@ -72,7 +72,8 @@ void BuildColumns(const double* x, const double* y, int64_t from, int64_t to, co
                   const BlockExtents& blocks, std::vector<Column>& out);
 
 // The points to draw as one polyline. Without allPoints: the lowest and the
-// highest point of each column, in the order in which they occur. With
+// highest point of each column, the one nearer to the previous column first
+// (the first column in the order in which they occur). With
 // allPoints: the picture of every point. Qt's aliased stroker carries state
 // from one segment into the next (caps at reversals, dropout control), so a
 // column gives, in pixels: its first point, the first pixel its trace moves

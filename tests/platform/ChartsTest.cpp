@@ -13,22 +13,12 @@
 
 #include "platform/ChartPainter.h"
 #include "platform/Charts.h"
+#include "support/QtApp.h"
 
 namespace {
 
 using platform::charts::ChartLayout;
 using platform::charts::ChartPainter;
-
-void EnsureApp() {
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "tests_platform";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 QColor Q(TColor c) { return ChartPainter::ToQColor(c); }
 
@@ -58,7 +48,7 @@ DynamicArray<double> Ramp(std::size_t n) {
 class ChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApp();
+        EnsureQtApplication();
         chart = new TChart(&owner, nullptr);
         chart->SetBounds(0, 0, 640, 420);
         chart->SetView3D(false);
@@ -109,6 +99,30 @@ TEST_F(ChartTest, LegendAndPlotShowOnlyActiveSeries) {
     hidden->SetActive(true);
     EXPECT_EQ(chart->LegendItems(), (std::vector<std::string>{"Hull X", "Hull Y", "Series15"}));
     EXPECT_GT(CountColor(chart->Render(), Layout().legend, Q(kGreen)), 20);
+}
+
+// On a page the chart fills its parent, and its window paints what Render gives.
+TEST_F(ChartTest, AlignedChartFillsParentAndPaintsItself) {
+    auto* panel = new TPanel(&owner, nullptr);
+    panel->SetBounds(0, 0, 700, 500);
+    auto* placed = new TChart(&owner, panel);
+    placed->SetBounds(0, 0, 100, 100);
+    placed->SetAlign(TAlign::alClient);
+    placed->SetView3D(false);
+    EXPECT_EQ(placed->Widget()->size(), panel->Widget()->size());
+    auto* s = new TFastLineSeries(&owner, placed);
+    s->SetSeriesColor(kViolet);
+    s->XValues->Value = Ramp(500);
+    s->XValues->Count = 500;
+    s->YValues->Value = Ramp(500);
+    s->YValues->Count = 500;
+    s->Repaint();
+
+    panel->SetBounds(0, 0, 800, 450);
+    EXPECT_EQ(placed->Widget()->size(), QSize(800, 450));
+    const QImage rendered = placed->Render();
+    EXPECT_EQ(rendered.size(), QSize(800, 450));
+    EXPECT_EQ(placed->Widget()->grab().toImage().convertToFormat(rendered.format()), rendered);
 }
 
 // The window replaces its array after handing it to a trace: the trace keeps
