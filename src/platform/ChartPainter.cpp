@@ -11,6 +11,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace platform::charts {
@@ -40,21 +41,26 @@ bool TraceStale(const TFastLineSeries& series, const AxisMap& xmap, const AxisMa
            !c.polylineValid || !(c.ymap == ymap) || c.allPoints != series.GetDrawAllPoints();
 }
 
-TFastLineSeries::Cache& DataCache(TFastLineSeries& series) {
+// Takes up the series' current values; the blocks are then to be built.
+TFastLineSeries::Cache& BeginData(TFastLineSeries& series) {
     if (!series.cache_) series.cache_ = new TFastLineSeries::Cache;
     TFastLineSeries::Cache& c = *series.cache_;
-    const int64_t n = DrawableCount(series);
-    const double* x = series.XValues->Value.data();
-    const double* y = series.YValues->Value.data();
-    if (c.n != n || c.x != x || c.y != y) {
-        c.x = x;
-        c.y = y;
-        c.n = n;
-        c.blocks.Build(y, n);
-        c.extent = c.blocks.Find(y, 0, n);
-        c.columnsValid = false;
-        c.polylineValid = false;
-    }
+    c.x = series.XValues->Value.data();
+    c.y = series.YValues->Value.data();
+    c.n = DrawableCount(series);
+    c.blocks.Reset(c.n);
+    c.columnsValid = false;
+    c.polylineValid = false;
+    return c;
+}
+
+void FinishData(TFastLineSeries::Cache& c) { c.extent = c.blocks.Find(c.y, 0, c.n); }
+
+TFastLineSeries::Cache& DataCache(TFastLineSeries& series) {
+    if (!DataStale(series)) return *series.cache_;
+    TFastLineSeries::Cache& c = BeginData(series);
+    c.blocks.BuildBlocks(c.y, 0, c.blocks.BlockCount());
+    FinishData(c);
     return c;
 }
 
@@ -359,7 +365,14 @@ void ParallelFor(std::size_t count, const Work& work) {
         }
     };
     std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run);
+    pool.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(run);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers; the work gets done all the same
+        }
+    }
     run();
     for (std::thread& t : pool) t.join();
     if (error) std::rethrow_exception(error);
@@ -505,13 +518,35 @@ ChartLayout ChartPainter::Layout(const TChart& chart, const QSize& size) {
 }
 
 ChartLayout ChartPainter::Prepare(const TChart& chart, const QSize& size) {
-    std::vector<TFastLineSeries*> stale;
-    for (TFastLineSeries* s : ActiveTraces(chart))
-        if (DataStale(*s)) stale.push_back(s);
-    ParallelFor(stale.size(), [&](std::size_t i) { DataCache(*stale[i]); });
+    // One pass over the values of every trace marked modified, in parts of
+    // about 256K values, so that the threads share the work evenly.
+    constexpr int64_t kPartBlocks = 4096;
+    struct Part {
+        TFastLineSeries::Cache* cache;
+        int64_t firstBlock, endBlock;
+    };
+    std::vector<TFastLineSeries::Cache*> fresh;
+    std::vector<Part> parts;
+    for (TFastLineSeries* s : ActiveTraces(chart)) {
+        if (!DataStale(*s)) continue;
+        TFastLineSeries::Cache& c = BeginData(*s);
+        fresh.push_back(&c);
+        for (int64_t b = 0; b < c.blocks.BlockCount(); b += kPartBlocks)
+            parts.push_back({&c, b, std::min(b + kPartBlocks, c.blocks.BlockCount())});
+    }
+    try {
+        ParallelFor(parts.size(), [&](std::size_t i) {
+            const Part& p = parts[i];
+            p.cache->blocks.BuildBlocks(p.cache->y, p.firstBlock, p.endBlock);
+        });
+    } catch (...) {
+        for (TFastLineSeries::Cache* c : fresh) c->n = -1;
+        throw;
+    }
+    for (TFastLineSeries::Cache* c : fresh) FinishData(*c);
 
     ChartLayout L = Layout(chart, size);
-    stale.clear();
+    std::vector<TFastLineSeries*> stale;
     for (TFastLineSeries* s : ActiveTraces(chart))
         if (TraceStale(*s, L.xmap, L.ymap, L.plot)) stale.push_back(s);
     ParallelFor(stale.size(), [&](std::size_t i) { TracePolyline(*stale[i], L.xmap, L.ymap, L.plot); });

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QImageWriter>
+#include <QSaveFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -249,13 +250,19 @@ void TCustomTeePanel::PrintLandscape() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) throw Exception("No printer is installed.");
     QPrinter printer(info, QPrinter::HighResolution);
+    PrintOn(printer);
+}
+
+void TCustomTeePanel::PrintOn(QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setFullPage(true);
     const QSize size = Widget() ? Widget()->size() : QSize(GetWidth(), GetHeight());
+    const std::string failed = "Printing on \"" + printer.printerName().toStdString() + "\" failed.";
 
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw Exception("Printing on \"" + info.printerName().toStdString() + "\" failed.");
+    if (!painter.begin(&printer)) throw Exception(failed);
+    // The chart keeps its proportions of the screen, stretched to the page
+    // inside the margins (per cent of the paper).
     const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
     const TChartMargins& m = PrintMargins;
     const QRect target(paper.left() + paper.width() * m.Left / 100, paper.top() + paper.height() * m.Top / 100,
@@ -266,13 +273,20 @@ void TCustomTeePanel::PrintLandscape() {
         painter.setWindow(QRect(QPoint(0, 0), size));
         PaintTo(painter, size);
     }
-    if (!painter.end()) throw Exception("Printing on \"" + info.printerName().toStdString() + "\" failed.");
+    if (!painter.end()) throw Exception(failed);
 }
 
 void TCustomTeePanel::SaveToBitmapFile(const std::string& fileName) {
     const QImage image = Render();
-    QImageWriter writer(QString::fromUtf8(fileName.c_str()), "bmp");
-    if (image.isNull() || !writer.write(image)) throw Exception("Cannot create file \"" + fileName + "\".");
+    // Written beside the name and moved into place when complete, so a failed
+    // save leaves the file that stood there intact.
+    QSaveFile file(QString::fromUtf8(fileName.c_str()));
+    bool written = !image.isNull() && file.open(QIODevice::WriteOnly);
+    if (written) {
+        QImageWriter writer(&file, "bmp");
+        written = writer.write(image) && file.commit();
+    }
+    if (!written) throw Exception("Cannot create file \"" + fileName + "\".");
 }
 
 // --- chart -----------------------------------------------------------------

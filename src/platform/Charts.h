@@ -19,6 +19,7 @@ constexpr int BlueOf(TColor c) { return (c >> 16) & 0xFF; }
 
 class QImage;
 class QPainter;
+class QPrinter;
 class QSize;
 class TChart;
 class TChartSeries;
@@ -216,6 +217,8 @@ public:
     // Prints on the default printer, landscape, with PrintMargins; no dialog.
     // Throws an Exception when there is no printer or printing fails.
     void PrintLandscape();
+    // Prints one landscape page on the given printer, as PrintLandscape does.
+    void PrintOn(QPrinter& printer);
     // Writes the chart as a Windows BMP under exactly that name. Throws an
     // Exception when it cannot.
     void SaveToBitmapFile(const std::string& fileName);

@@ -84,11 +84,19 @@ double AxisMap::Pixel(double v) const {
 }
 
 void BlockExtents::Build(const double* y, int64_t n) {
+    Reset(n);
+    BuildBlocks(y, 0, BlockCount());
+}
+
+void BlockExtents::Reset(int64_t n) {
     n_ = std::max<int64_t>(n, 0);
-    const int64_t blocks = (n_ + kBlock - 1) / kBlock;
-    lows_.resize(static_cast<std::size_t>(blocks));
-    highs_.resize(static_cast<std::size_t>(blocks));
-    for (int64_t b = 0; b < blocks; ++b) {
+    const auto blocks = static_cast<std::size_t>((n_ + kBlock - 1) / kBlock);
+    lows_.resize(blocks);
+    highs_.resize(blocks);
+}
+
+void BlockExtents::BuildBlocks(const double* y, int64_t firstBlock, int64_t endBlock) {
+    for (int64_t b = firstBlock; b < endBlock; ++b) {
         const int64_t start = b * kBlock;
         MinMax(y + start, std::min(kBlock, n_ - start), lows_[static_cast<std::size_t>(b)],
                highs_[static_cast<std::size_t>(b)]);

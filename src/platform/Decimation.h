@@ -36,6 +36,11 @@ public:
     static constexpr int64_t kBlock = 64;
 
     void Build(const double* y, int64_t n);
+    // Build in parts, e.g. on several threads: Reset, then BuildBlocks over
+    // every block range.
+    void Reset(int64_t n);
+    void BuildBlocks(const double* y, int64_t firstBlock, int64_t endBlock);
+    int64_t BlockCount() const { return static_cast<int64_t>(lows_.size()); }
     void Clear() { lows_.clear(); highs_.clear(); n_ = 0; }
     int64_t Size() const { return n_; }
 

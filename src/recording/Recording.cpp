@@ -24,11 +24,6 @@ constexpr SampleMember FilteredArrays[SlotCount] = {
     &Recording::NavigatorXFiltered, &Recording::NavigatorYFiltered, &Recording::NavigatorZFiltered,
     &Recording::SpareFiltered};
 
-int SlotIndex(int slot) {
-    if (slot < 1 || slot > SlotCount) throw ERangeError("No channel slot " + std::to_string(slot));
-    return slot - 1;
-}
-
 const char* const TenChannelNames[SlotCount] = {"Hull X",  "Hull Y", "Hull Z", "Pilot X", "Pilot Y",
                                                 "Pilot Z", "Nav. x", "Nav. y", "Nav. z",  "Spare"};
 const char* const SixChannelNames[SlotCount] = {"Hull X", "Hull Y", "Hull Z", "Spare", "Pilot Z",
@@ -36,12 +31,28 @@ const char* const SixChannelNames[SlotCount] = {"Hull X", "Hull Y", "Hull Z", "S
 
 }  // namespace
 
+int SlotIndex(int slot) {
+    if (slot < 1 || slot > SlotCount) throw ERangeError("No channel slot " + std::to_string(slot));
+    return slot - 1;
+}
+
 DynamicArray<uint32_t>& Recording::Raw(int slot) { return this->*RawArrays[SlotIndex(slot)]; }
 DynamicArray<double>& Recording::Samples(int slot) { return this->*SampleArrays[SlotIndex(slot)]; }
 DynamicArray<double>& Recording::Filtered(int slot) { return this->*FilteredArrays[SlotIndex(slot)]; }
 const DynamicArray<uint32_t>& Recording::Raw(int slot) const { return this->*RawArrays[SlotIndex(slot)]; }
 const DynamicArray<double>& Recording::Samples(int slot) const { return this->*SampleArrays[SlotIndex(slot)]; }
 const DynamicArray<double>& Recording::Filtered(int slot) const { return this->*FilteredArrays[SlotIndex(slot)]; }
+
+void Recording::ReleaseArrays() {
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        Raw(slot).clear();
+        Samples(slot).clear();
+        Filtered(slot).clear();
+    }
+    SpeedKnots.clear();
+    SpeedPositions.clear();
+    SampleIndex.clear();
+}
 
 const char* SlotName(int slot, bool tenChannels) {
     int i = SlotIndex(slot);

@@ -52,9 +52,15 @@ public:
     const DynamicArray<double>& Samples(int slot) const;
     const DynamicArray<double>& Filtered(int slot) const;
 
+    // Lets go of every sample array (a trace holding one keeps it alive).
+    void ReleaseArrays();
+
     // Slots that the loaded layout fills: 10 or 6.
     int LayoutSlotCount() const { return TenChannels ? 10 : 6; }
 };
+
+// Index 0 .. 9 of slot 1 .. 10. Throws ERangeError for any other slot.
+int SlotIndex(int slot);
 
 // Channel names by slot (1-based) as the boxes and series show them.
 const char* SlotName(int slot, bool tenChannels);

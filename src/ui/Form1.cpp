@@ -1,9 +1,5 @@
 #include "ui/Form1.h"
 
-#include <string>
-
-#include "platform/Exception.h"
-
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
@@ -12,14 +8,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     DataFileName.clear();
     SerialNumber.clear();
     RecordingPath.clear();
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        Raw(slot).clear();
-        Samples(slot).clear();
-        Filtered(slot).clear();
-    }
-    SpeedKnots.clear();
-    SpeedPositions.clear();
-    SampleIndex.clear();
+    ReleaseArrays();
     FillLevels();
     // The platform runs the create event (FormCreate) once this is done.
 }
@@ -28,14 +17,7 @@ TForm1::~TForm1() {
     // The series may still hold some of these arrays; they keep them alive
     // until the components go with the base destructor.
     DataFileName.clear();
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        Raw(slot).clear();
-        Samples(slot).clear();
-        Filtered(slot).clear();
-    }
-    SpeedKnots.clear();
-    SpeedPositions.clear();
-    SampleIndex.clear();
+    ReleaseArrays();
     SerialNumber.clear();
     RecordingPath.clear();
     if (Form1 == this) Form1 = nullptr;
@@ -64,11 +46,6 @@ constexpr BoxMember ChannelBoxes[SlotCount] = {
 constexpr BoxMember InvertBoxes[SlotCount] = {
     &TForm1::CheckBox1, &TForm1::CheckBox2, &TForm1::CheckBox3, &TForm1::CheckBox4, &TForm1::CheckBox5,
     &TForm1::CheckBox6, &TForm1::CheckBox7, &TForm1::CheckBox8, &TForm1::CheckBox9, &TForm1::CheckBox10};
-
-int SlotIndex(int slot) {
-    if (slot < 1 || slot > SlotCount) throw ERangeError("No channel slot " + std::to_string(slot));
-    return slot - 1;
-}
 
 }  // namespace
 

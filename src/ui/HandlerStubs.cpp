@@ -6,18 +6,6 @@ void TForm1::PageControl1Change(TObject*) {}
 
 void TForm1::Open1Click(TObject*) {}
 
-void TForm1::SaveGPSdata1Click(TObject*) {}
-
-void TForm1::SavenoGPS1Click(TObject*) {}
-
-void TForm1::SaveBmp1Click(TObject*) {}
-
-void TForm1::PrintClick(TObject*) {}
-
-void TForm1::Exit2Click(TObject*) {}
-
-void TForm1::AboutClick(TObject*) {}
-
 void TForm1::CBSpeedClick(TObject*) {}
 
 void TForm1::ChannelBoxClick(int) {}

@@ -1,18 +1,29 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <random>
+#include <vector>
 
 #include "platform/ChartPainter.h"
 #include "platform/Charts.h"
+#include "platform/Controls.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -169,6 +180,45 @@ TEST_F(ChartTest, DrawsOnlyCountedPointsWithinTheArray) {
     EXPECT_FALSE(chart->Render().isNull());
 }
 
+// Odd data draws what it can, never reads outside the arrays, and leaves
+// NaN out of the automatic range.
+TEST_F(ChartTest, OddDataIsDrawnWithoutFault) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<double> x, y;
+        int32_t count;
+        double yLow, yHigh;  // the left axis afterwards (both 0 when nothing is scaled)
+    };
+    const Case cases[] = {
+        {"NaN among the values", {0, 1, 2, 3, 4}, {1, nan, 5, nan, 2}, 5, 1, 5},
+        {"nothing but NaN", {0, 1, 2}, {nan, nan, nan}, 3, 0, 0},
+        {"negative count", {0, 1, 2}, {1, 2, 3}, -5, 0, 0},
+        {"count without arrays", {}, {}, 1000, 0, 0},
+        {"X array shorter than the count", {0, 1}, {1, 2, 3, 4}, 4, 1, 2},
+        {"one point", {3}, {7}, 1, 6, 8},
+        {"descending X", {4, 3, 2, 1, 0}, {1, 2, 3, 4, 5}, 5, 1, 5},
+        {"infinite value", {0, 1, 2}, {1, inf, 3}, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool drawAll : {false, true}) {
+            auto* s = new TFastLineSeries(&owner, chart);
+            s->SetDrawAllPoints(drawAll);
+            if (!c.x.empty()) s->XValues->Value = Array(c.x);
+            if (!c.y.empty()) s->YValues->Value = Array(c.y);
+            s->XValues->Count = c.count;
+            s->YValues->Count = c.count;
+            s->YValues->SetModified(true);
+            EXPECT_FALSE(chart->Render().isNull());
+            EXPECT_EQ(chart->GetLeftAxis()->GetMinimum(), c.yLow);
+            EXPECT_EQ(chart->GetLeftAxis()->GetMaximum(), c.yHigh);
+            delete s;
+        }
+    }
+}
+
 // Two million points and one spike: the spike's pixel column still reaches
 // the top, whichever way the trace is drawn; a decimated trace draws at most
 // two points per pixel column.
@@ -270,6 +320,38 @@ TEST_F(ChartTest, SaveToBitmapFileWritesWindowsBitmapUnderTheGivenName) {
     } catch (const Exception& e) {
         EXPECT_NE(e.Message.find(bad), std::string::npos) << e.Message;
     }
+}
+
+TEST_F(ChartTest, FailedBitmapSaveLeavesTheEarlierFileIntact) {
+    AddTrace("Hull X", kRed, Ramp(100), Ramp(100), 100, false);
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "charts_bmp_full";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string name = (dir / "graph.bmp").string();
+    {
+        QFile earlier(QString::fromStdString(name));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    // A full disk, as even root meets it.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        chart->SaveToBitmapFile(name);
+    } catch (const Exception& e) {
+        message = e.Message;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_NE(message.find(name), std::string::npos) << message;
+    QFile file(QString::fromStdString(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(ChartTest, TitlesReadBackAndTitleIsDrawn) {
@@ -385,13 +467,36 @@ TEST_F(ChartTest, BarChartDrawsActiveSeriesInPointColours) {
 }
 
 TEST_F(ChartTest, PrintWithoutPrinterSaysSo) {
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");  // no print server, so no printer
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "the print system was asked before";
     try {
         chart->PrintLandscape();
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message, "No printer is installed.");
     }
+}
+
+// Printing gives one landscape page.
+TEST_F(ChartTest, PrintsOneLandscapePage) {
+    AddTrace("Hull X", kRed, Ramp(1000), Ramp(1000), 1000, false);
+    const auto file = std::filesystem::path(::testing::TempDir()) / "chart_print.pdf";
+    std::filesystem::remove(file);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file.string()));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    chart->PrintOn(printer);
+
+    QFile pdf(QString::fromStdString(file.string()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n"), 1);
+    const auto box = QRegularExpression(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])").match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), 842, 1) << "A4 landscape";
+    EXPECT_NEAR(box.captured(2).toDouble(), 595, 1);
 }
 
 }  // namespace
