@@ -1,6 +1,7 @@
 // Any byte string as a recording held whole in memory, as the Open command has
 // it after its read: layout test, geometry, decoding, then the impact counting
-// of every slot, raw and filtered. The input is the calibration text (first 62
+// of every slot, raw and filtered; and the route-free copy and the route export
+// that the save commands make of the same bytes. The input is the calibration text (first 62
 // bytes, any characters, as a hand-edited "S2.txt" may hold) followed by the
 // file. The decoded values are checked against a plain re-reading of the bytes.
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "recording/Calibration.h"
 #include "recording/DatFormat.h"
 #include "recording/Decoding.h"
+#include "recording/RouteFiles.h"
 
 namespace {
 
@@ -76,6 +78,35 @@ void CheckCounts(const double (&row)[ImpactClassCount], int32_t samples) {
     Require(total <= samples / 361.0 + 1, "more impacts than the samples hold");
 }
 
+// The copy keeps every byte but the position and the two unused bytes of each
+// record header that lies whole in the file; the export has one line per
+// record whose two coordinates lie in the file.
+void CheckRouteFiles(const uint8_t* file, int64_t size) {
+    const ByteBuffer bytes(file, file + size);
+    const uint64_t recordSize = RouteRecordSize(bytes, "/fuzz/REC.DAT");
+    Require(recordSize == static_cast<uint64_t>(file[24019] != 0 ? 24016 : 14416), "route record size");
+
+    const ByteBuffer copy = RouteFreeCopy(bytes, recordSize);
+    Require(copy.size() == bytes.size(), "the copy has the source's length");
+    static const uint8_t position[8] = {0x00, 0x00, 0x34, 0x43, 0x00, 0x00, 0xB4, 0x42};
+    int64_t lines = 0;
+    for (int64_t at = 0; at < size; ++at) {
+        const int64_t start = at - at % static_cast<int64_t>(recordSize);
+        const int64_t offset = at - start;
+        if (offset == 0 && size - at >= 8) ++lines;
+        if (size - start < 16 || offset >= 12 || offset == 8 || offset == 9) {
+            Require(copy[at] == bytes[at], "the copy changed a byte outside a header's position");
+        } else {
+            Require(copy[at] == (offset < 8 ? position[offset] : 0), "the copy's patched header");
+        }
+    }
+    const std::string text = RouteExport(bytes, recordSize);
+    int64_t ends = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++ends;
+    Require(ends == lines, "one export line per record with a position");
+    Require(text.size() >= 2 * static_cast<std::size_t>(lines) * 3, "export lines hold two numbers");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -121,5 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckCounts(tables.ICICountsFiltered[s], r.SampleCount);
     }
     r.FileBuffer = nullptr;
+
+    CheckRouteFiles(file, fileSize);
     return 0;
 }
