@@ -10,7 +10,7 @@ their series colours. Every wait polls with a bound; nothing sleeps for a
 fixed time. On failure the screenshots are kept in build/display-failures/
 and the failed step is named.
 
-    /usr/bin/python3 tests/display/display_test.py [--build build] [--runs N]
+    /usr/bin/python3 tests/display/display_test.py [--build build] [--runs N] [--keep DIR]
 """
 
 import argparse
@@ -39,6 +39,7 @@ CHANNEL_BOX = {1: (20, 84), 2: (20, 107)}
 RADIO_GROUP = (8, 358, 100, 147)  # left, top, width, height; five items
 PAGE_LEFT = 145
 CHART_AREA = (PANEL_W + 4, 24, CLIENT_W - 4, 600)  # left, top, right, bottom
+ICI_ABOVE_FLOOR = (PANEL_W + 4, 24, CLIENT_W - 4, 480)
 
 TIMEOUT = 20.0
 
@@ -180,6 +181,44 @@ def darkest(image, box):
     return min(region.getdata())
 
 
+def dark_runs(image, box, axis, threshold=100, gap=6):
+    """Runs of columns (axis 0) or rows (axis 1) of box that hold text: dark pixels.
+    Runs closer than gap pixels are one. Returns (start, end) in screen coordinates."""
+    region = image.crop(box).convert("L")
+    w, h = region.size
+    px = region.load()
+    if axis == 0:
+        dark = [any(px[x, y] < threshold for y in range(h)) for x in range(w)]
+        origin = box[0]
+    else:
+        dark = [any(px[x, y] < threshold for x in range(w)) for y in range(h)]
+        origin = box[1]
+    runs = []
+    for i, d in enumerate(dark):
+        if not d:
+            continue
+        if runs and i - runs[-1][1] <= gap:
+            runs[-1][1] = i
+        else:
+            runs.append([i, i])
+    return [(origin + a, origin + b) for a, b in runs]
+
+
+def white_run_above(image, x, bottom, top, length=10):
+    """The first run, going up from bottom, of at least length pure white pixels in column x:
+    the file name field of Qt's file dialog. Returns its middle row or None."""
+    px = image.convert("RGB").load()
+    run = 0
+    for y in range(bottom, top, -1):
+        if px[x, y] == (255, 255, 255):
+            run += 1
+        else:
+            if run >= length:
+                return y + 1 + run // 2
+            run = 0
+    return None
+
+
 # ----------------------------------------------------------------- the run
 
 class Run:
@@ -216,9 +255,9 @@ class Run:
     def gone(self, window, what):
         wait_for(what, lambda: self.alive() and window not in self.d.visible_windows())
 
-    def chart_shot(self, label, colours, minimum=30):
-        """Waits until every colour shows in the chart area with at least `minimum` pixels."""
-        box = self.client_box(CHART_AREA)
+    def chart_shot(self, label, colours, minimum=30, area=CHART_AREA):
+        """Waits until every colour shows in the area with at least `minimum` pixels."""
+        box = self.client_box(area)
 
         def shows():
             self.alive()
@@ -227,20 +266,39 @@ class Run:
             return image if all(n >= minimum for n in counts.values()) else None
         return wait_for(f"{label}: colours {colours} in the chart", shows)
 
+    def text_runs(self, label, box, axis, count, what):
+        """Waits until box (client coordinates) shows at least count runs of text."""
+        def found():
+            self.alive()
+            runs = dark_runs(self.d.shot(label), self.client_box(box), axis)
+            return runs if len(runs) >= count else None
+        return wait_for(what, found)
+
+    def click_tab(self, index):
+        """The tab's caption, found on the screen: tab 0 "Graph", tab 1 "ICI"."""
+        runs = self.text_runs("tabs", (PAGE_LEFT, 3, PAGE_LEFT + 300, 19), 0, 2, "the tab captions")
+        a, b = runs[index]
+        _, y = self.client(0, 11)
+        self.d.click((a + b) // 2, y)
+
     def open_menu_item(self, keys):
-        """File menu by a click on the menu bar, then the item by keyboard."""
-        before = self.d.visible_windows()
+        """File menu by a click on its caption, then the item by keyboard."""
         wx, wy, ww, wh = self.d.geometry(self.main)
-        self.d.click(wx + 18, wy + (wh - CLIENT_H) // 2)
+        bar = (0, -(wh - CLIENT_H) + 2, 200, -2)  # the menu bar, above the client area
+        runs = self.text_runs("menu bar", bar, 0, 2, "the menu bar captions")
+        before = self.d.visible_windows()
+        self.d.click((runs[0][0] + runs[0][1]) // 2, wy + (wh - CLIENT_H) // 2)
         popup, _ = self.new_window(before, "the File menu to open")
         self.d.key(*keys)
         return popup
 
     def answer_file_dialog(self, before, path, what):
         dialog, (x, y, w, h) = self.new_window(before, what, (300, 200))
-        self.d.shot("dialog")
-        # The file name field is the second row from the bottom of Qt's file dialog.
-        self.d.click(x + w // 2, y + h - 53)
+        # Click into the file name field once the dialog has drawn it.
+        field = wait_for(f"{what} to show its file name field",
+                         lambda: self.alive() and white_run_above(self.d.shot("dialog"), x + w // 2,
+                                                                  y + h - 5, y + h - 200))
+        self.d.click(x + w // 2, field)
         self.d.key("ctrl+a")
         self.d.type(path)
         self.d.key("Return")
@@ -292,9 +350,12 @@ class Run:
 
         def select_filter():
             left, top, width, height = RADIO_GROUP
-            # Five items share the group's height below its caption; "100 Hz" is the second.
-            item_h = (height - 16) / 5
-            self.d.click(*self.client(left + 14, round(top + 16 + item_h * 1.5)))
+            # The five item captions, found on the screen; "100 Hz" is the fourth from the bottom.
+            rows = self.text_runs("filter items", (left + 22, top, left + width - 4, top + height), 1, 5,
+                                  "the filter items")
+            a, b = rows[-4]
+            x, _ = self.client(left + 30, 0)
+            self.d.click(x, (a + b) // 2)
             box = self.client_box(CHART_AREA)
             raw = self.graph.crop(box)
             wait_for("the filtered traces to replace the raw ones",
@@ -302,14 +363,15 @@ class Run:
             self.chart_shot("filtered", [RED, GREEN, BLUE])
 
         def ici_tab():
-            self.d.click(*self.client(PAGE_LEFT + 60, 11))
-            self.chart_shot("ici", [RED, GREEN], minimum=100)
+            self.click_tab(1)
+            # Empty classes still show a flat slab at the floor: real bars rise well above it.
+            self.chart_shot("ici", [RED, GREEN], minimum=200, area=ICI_ABOVE_FLOOR)
             graph_box = self.client_box(CHART_AREA)
             if count_colour(self.d.shot("ici"), BLUE, graph_box) > 0:
                 raise StepFailed("the ICI tab shows the speed colour")
 
         def graph_tab():
-            self.d.click(*self.client(PAGE_LEFT + 20, 11))
+            self.click_tab(0)
             self.chart_shot("graph again", [RED, GREEN, BLUE])
 
         def save_bitmap():
@@ -356,12 +418,17 @@ class Run:
             self.app.wait()
 
 
-def one_run(build, failures, number):
+def one_run(build, failures, number, keep=None):
     work = tempfile.mkdtemp(prefix="tovel-display-")
     display = Display(failures)
     run = Run(build, display, work)
     try:
         run.run()
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            for n, (label, image) in enumerate(display.shots):
+                image.save(os.path.join(keep, f"{n:02d}-{label}.png"))
+            shutil.copy(os.path.join(work, "graph.bmp"), keep)
         return True
     except (StepFailed, subprocess.TimeoutExpired, OSError) as e:
         try:
@@ -386,6 +453,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
     parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--keep", help="keep the screenshots and the bitmap of a passing run here")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     failures = os.path.join(build, "display-failures")
@@ -394,7 +462,7 @@ def main():
     passed = 0
     for number in range(1, args.runs + 1):
         start = time.monotonic()
-        ok = one_run(build, failures, number)
+        ok = one_run(build, failures, number, args.keep)
         print(f"display test run {number}: {'passed' if ok else 'FAILED'} in {time.monotonic() - start:.1f} s")
         passed += ok
     print(f"{passed} passed, {args.runs - passed} failed")
