@@ -142,6 +142,8 @@ public:
 
 private:
     void CreateComponents();  // the form description
+    // The stretch of Open1Click that sets the window up for the recording just read.
+    void ResetForNewRecording(bool calibrationFromDefaults, const std::string& timeText);
 };
 
 extern TForm1* Form1;

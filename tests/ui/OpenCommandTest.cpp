@@ -1,0 +1,447 @@
+// File > Open driven as a user would: the dialog answered through the test
+// seam, the menu item chosen, the message boxes read back.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Testing.h"
+#include "recording/Recording.h"
+#include "support/DatWriter.h"
+#include "ui/Form1.h"
+#include "ui/OpenCommand.h"
+
+using namespace platform::testing;
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t Zero = 8'000'000;
+constexpr double DefaultSensitivity = 660.0;
+const std::string Start = " Sample start time 13:07:05";
+
+// Slot s of a recording with class shift c holds one impact of 25 + 10 ((s - 1 + c) % 23) m/s^2 at
+// sample 1000 + s and its mirror image at 3000 + s, so that the zero level stays exactly Zero.
+double ImpactSize(int slot, int classShift) { return 25.0 + 10.0 * ((slot - 1 + classShift) % 23); }
+int ImpactClass(int slot, int classShift) { return (slot - 1 + classShift) % 23; }
+
+DatSpec Spec(bool tenChannels, int64_t records, int classShift = 0) {
+    DatSpec spec;
+    spec.TenChannels = tenChannels;
+    spec.Records = records;
+    spec.Word = [classShift](int64_t record, int frame, int slot) -> uint32_t {
+        const int64_t i = 600 * record + frame;
+        const auto swing = static_cast<uint32_t>(ImpactSize(slot, classShift) * DefaultSensitivity);
+        if (i == 1000 + slot) return Zero - swing;  // the sign is inverted: a positive acceleration
+        if (i == 3000 + slot) return Zero + swing;
+        return Zero;
+    };
+    return spec;
+}
+
+void Open(const std::string& path) {
+    QueueOpenDialogAnswer(path);
+    UserClickMenu(Form1->Open1);
+}
+
+std::vector<TCheckBox*> PanelBoxes() {
+    std::vector<TCheckBox*> boxes{Form1->CBSpeed};
+    for (int slot = 1; slot <= SlotCount; ++slot) boxes.push_back(Form1->ChannelBox(slot));
+    for (int slot = 1; slot <= SlotCount; ++slot) boxes.push_back(Form1->InvertBox(slot));
+    return boxes;
+}
+
+std::vector<TChartSeries*> AllSeries() {
+    std::vector<TChartSeries*> all;
+    for (int pos = 0; pos < Form1->Chart1->SeriesCount(); ++pos) all.push_back(Form1->Chart1->GetSeries(pos));
+    for (int pos = 0; pos < Form1->Chart2->SeriesCount(); ++pos) all.push_back(Form1->Chart2->GetSeries(pos));
+    return all;
+}
+
+int OpenDescriptors() {
+    int n = 0;
+    for ([[maybe_unused]] auto& entry : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// What a refused or cancelled Open must leave exactly as it was.
+struct Snapshot {
+    std::string dataFileName, recordingPath, titles;
+    int32_t sampleCount = 0, plotCount = 0;
+    bool tenChannels = false;
+    std::vector<DynamicArray<double>> values;  // recording and trace arrays, compared by identity
+    std::vector<DynamicArray<uint32_t>> raws;
+    std::vector<double> numbers;  // counts, offsets, sensitivities, point counts
+    std::vector<int> states;      // boxes, menu items, series
+
+    static Snapshot Take() {
+        Snapshot s;
+        TForm1& f = *Form1;
+        s.dataFileName = f.DataFileName;
+        s.recordingPath = f.RecordingPath;
+        s.sampleCount = f.SampleCount;
+        s.plotCount = f.PlotCount;
+        s.tenChannels = f.TenChannels;
+        for (auto* chart : {f.Chart1, f.Chart2})
+            for (auto& line : chart->GetTitle()->Lines().Lines) s.titles += line + "\n";
+        s.values = {f.SampleIndex, f.SpeedKnots, f.SpeedPositions};
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            s.values.push_back(f.Samples(slot));
+            s.values.push_back(f.Filtered(slot));
+            s.raws.push_back(f.Raw(slot));
+            s.numbers.push_back(f.ChannelOffsets[slot - 1]);
+            s.numbers.push_back(f.Sensitivity[slot - 1]);
+        }
+        for (auto& row : f.ICICounts) s.numbers.insert(s.numbers.end(), std::begin(row), std::end(row));
+        for (TChartSeries* series : AllSeries()) {
+            s.values.push_back(series->XValues->Value);
+            s.values.push_back(series->YValues->Value);
+            s.numbers.push_back(series->XValues->Count);
+            s.numbers.push_back(series->YValues->Count);
+            s.states.push_back(series->GetActive());
+        }
+        for (TCheckBox* box : PanelBoxes()) {
+            s.states.push_back(box->GetEnabled());
+            s.states.push_back(box->GetChecked());
+            s.states.push_back(box->GetVisible());
+        }
+        for (TMenuItem* item : {f.SaveGPSdata1, f.SavenoGPS1, f.SaveBmp1, f.Print})
+            s.states.push_back(item->GetEnabled());
+        s.states.push_back(f.RadioGroup1->GetItemIndex());
+        return s;
+    }
+
+    void ExpectSame(const Snapshot& now) const {
+        EXPECT_EQ(dataFileName, now.dataFileName);
+        EXPECT_EQ(recordingPath, now.recordingPath);
+        EXPECT_EQ(titles, now.titles);
+        EXPECT_EQ(sampleCount, now.sampleCount);
+        EXPECT_EQ(plotCount, now.plotCount);
+        EXPECT_EQ(tenChannels, now.tenChannels);
+        EXPECT_EQ(numbers, now.numbers);
+        EXPECT_EQ(states, now.states);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            EXPECT_TRUE(values[i].empty() ? now.values[i].empty() : values[i].SharesWith(now.values[i]))
+                << "array " << i << " was replaced";
+        for (std::size_t i = 0; i < raws.size(); ++i)
+            EXPECT_TRUE(raws[i].empty() ? now.raws[i].empty() : raws[i].SharesWith(now.raws[i]))
+                << "raw array of slot " << i + 1 << " was replaced";
+    }
+};
+
+// The panel, the series titles and the traces as a completed load leaves them.
+void ExpectLoaded(bool tenChannels, const std::string& titleLine) {
+    TForm1& f = *Form1;
+    EXPECT_EQ(f.TenChannels, tenChannels);
+    EXPECT_EQ(f.PlotCount, f.SampleCount);
+    EXPECT_TRUE(f.SpeedKnots.empty());
+    EXPECT_TRUE(f.SpeedPositions.empty());
+    EXPECT_EQ(f.DataFile, nullptr);
+    EXPECT_EQ(f.FileBuffer, nullptr);
+    EXPECT_EQ(f.PageControl1->GetActivePage(), f.TabSheet1);
+    EXPECT_EQ(f.RadioGroup1->GetItemIndex(), -1);
+    EXPECT_EQ(f.Chart1->GetLeftAxis()->GetAxisTitle()->GetText(), "Acceleration [m/s2]");
+    for (TMenuItem* item : {f.SaveGPSdata1, f.SavenoGPS1, f.SaveBmp1, f.Print}) EXPECT_TRUE(item->GetEnabled());
+    for (TChartSeries* series : AllSeries()) EXPECT_FALSE(series->GetActive());
+    for (auto* chart : {f.Chart1, f.Chart2}) EXPECT_EQ(chart->GetTitle()->Lines().Lines, std::vector{titleLine});
+
+    EXPECT_TRUE(f.CBSpeed->GetEnabled());
+    EXPECT_FALSE(f.CBSpeed->GetChecked());
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const bool used = tenChannels || slot <= 6;
+        TCheckBox* channel = f.ChannelBox(slot);
+        TCheckBox* invert = f.InvertBox(slot);
+        EXPECT_TRUE(channel->GetEnabled());  // the common end enables hidden boxes too
+        EXPECT_EQ(channel->GetVisible(), used);
+        EXPECT_FALSE(channel->GetChecked());
+        if (used) EXPECT_EQ(channel->GetText(), SlotName(slot, tenChannels));
+        EXPECT_FALSE(invert->GetEnabled());
+        EXPECT_FALSE(invert->GetChecked());
+        EXPECT_EQ(invert->GetVisible(), used);
+        EXPECT_EQ(invert->GetText(), "");
+    }
+
+    const std::vector<std::string> chart1 = tenChannels
+        ? std::vector<std::string>{"Hull X", "Hull Y", "Hull Z", "", "", "", "", "", "", "", "Speed", "Hull X", "Hull Y",
+                                   "Hull Z", "Pilot X", "Pilot Y", "Pilot Z", "Nav. x", "Nav. y", "Nav. z", "Spare"}
+        : std::vector<std::string>{"Hull X", "Hull Y", "Hull Z", "", "", "", "", "", "", "", "Speed", "Hull X", "Hull Y",
+                                   "Hull Z", "Spare", "Pilot Z", "Nav. z", "Nav. x", "Nav. y", "Nav. z", "Spare"};
+    for (int pos = 0; pos < 21; ++pos) EXPECT_EQ(f.Chart1->GetSeries(pos)->GetTitle(), chart1[pos]) << "Chart1 " << pos;
+    for (int pos = 0; pos < 10; ++pos)
+        EXPECT_EQ(f.Chart2->GetSeries(pos)->GetTitle(), chart1[pos + 11]) << "Chart2 " << pos;
+
+    // The raw traces of the layout share the window's arrays.
+    for (int slot = 1; slot <= f.LayoutSlotCount(); ++slot) {
+        TChartSeries* trace = f.RawTrace(slot);
+        EXPECT_EQ(trace->XValues->Count, f.SampleCount);
+        EXPECT_EQ(trace->YValues->Count, f.SampleCount);
+        EXPECT_TRUE(trace->XValues->Value.SharesWith(f.SampleIndex));
+        EXPECT_TRUE(trace->YValues->Value.SharesWith(f.Samples(slot))) << "slot " << slot;
+    }
+}
+
+// Counts and values that Spec(..., classShift) gives.
+void ExpectDecoded(int classShift) {
+    TForm1& f = *Form1;
+    for (int slot = 1; slot <= f.LayoutSlotCount(); ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        EXPECT_EQ(f.ChannelOffsets[slot - 1], Zero);
+        const double a = ImpactSize(slot, classShift);
+        TChartSeries* trace = f.RawTrace(slot);
+        EXPECT_EQ(trace->YValues->GetValue(1000 + slot), a);
+        EXPECT_EQ(trace->YValues->GetValue(3000 + slot), -a);
+        EXPECT_EQ(trace->YValues->GetValue(2000), 0.0);
+        EXPECT_EQ(trace->XValues->GetValue(f.SampleCount - 1), f.SampleCount - 1);
+        for (int k = 0; k < ImpactClassCount; ++k)
+            EXPECT_EQ(f.ICICounts[slot][k], k == ImpactClass(slot, classShift) ? 1.0 : 0.0) << "class " << k;
+    }
+    for (int slot = f.LayoutSlotCount() + 1; slot <= SlotCount; ++slot)
+        for (double count : f.ICICounts[slot]) EXPECT_EQ(count, 0.0) << "slot " << slot;
+}
+
+class OpenCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartHeadless();
+        WriteS2(dir.File("S2.txt"), S2Spec{});
+    }
+    void TearDown() override {
+        open_seams::BeforeOpen = nullptr;
+        open_seams::BeforeRead = nullptr;
+        open_seams::AllocateBuffer = nullptr;
+    }
+    std::string Write(const std::string& name, const DatSpec& spec) {
+        WriteDat(dir.File(name), spec);
+        return dir.File(name);
+    }
+    TempDir dir;
+};
+
+TEST_F(OpenCommandTest, CancelChangesNothingBeforeOrAfterALoad) {
+    const std::string ten = Write("TEN.DAT", Spec(true, 10));
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "after a load" : "before a load");
+        if (loaded) Open(ten);
+        TakeMessages();
+        const Snapshot before = Snapshot::Take();
+        QueueDialogCancel();
+        UserClickMenu(Form1->Open1);
+        before.ExpectSame(Snapshot::Take());
+        EXPECT_TRUE(TakeMessages().empty());
+    }
+}
+
+TEST_F(OpenCommandTest, NameThatDoesNotExistOnlyEnablesTheBoxes) {
+    const std::string ten = Write("TEN.DAT", Spec(true, 10));
+    fs::create_directory(dir.File("FOLDER.DAT"));
+    for (bool loaded : {false, true}) {
+        for (const std::string& missing : {dir.File("NONE.DAT"), dir.File("FOLDER.DAT")}) {
+            SCOPED_TRACE(missing + (loaded ? " after a load" : " before a load"));
+            if (loaded) {
+                Open(ten);
+                UserClick(Form1->CBHullX);  // a reset would untick it
+            }
+            TakeMessages();
+            Snapshot before = Snapshot::Take();
+            Open(missing);
+            EXPECT_TRUE(TakeMessages().empty());
+            EXPECT_TRUE(Form1->CBSpeed->GetEnabled());
+            for (int slot = 1; slot <= SlotCount; ++slot) EXPECT_TRUE(Form1->ChannelBox(slot)->GetEnabled());
+            EXPECT_EQ(Form1->CBHullX->GetChecked(), loaded);
+            EXPECT_EQ(Form1->SaveGPSdata1->GetEnabled(), loaded);
+            // Apart from the enabled flags, nothing changed.
+            Snapshot now = Snapshot::Take();
+            before.states = now.states = {};
+            before.ExpectSame(now);
+            EXPECT_EQ(Form1->DataFileName, loaded ? ten : "");
+        }
+    }
+}
+
+TEST_F(OpenCommandTest, TenChannelRecordingOfTenRecords) {
+    const std::string path = Write("REC01.DAT", Spec(true, 10));
+    Open(path);
+    EXPECT_TRUE(TakeMessages().empty());
+    TForm1& f = *Form1;
+    EXPECT_EQ(f.DataFileName, path);
+    EXPECT_EQ(f.RecordingPath, path);
+    EXPECT_EQ(f.SampleCount, 5400);
+    EXPECT_EQ(f.PlotCount, 5400);
+    ExpectLoaded(true, path + " (10 channels) Ser. no 1234" + Start);
+    ExpectDecoded(0);
+    for (int slot = 1; slot <= SlotCount; ++slot) EXPECT_EQ(f.Sensitivity[slot - 1], 660.0f);
+
+    TChartSeries* speed = f.SpeedTrace();
+    ASSERT_EQ(speed->XValues->Count, 9);
+    ASSERT_EQ(speed->YValues->Count, 9);
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(speed->XValues->GetValue(k), 600.0 * k);
+        EXPECT_EQ(speed->YValues->GetValue(k), (100 + k) / 10.0);
+    }
+    for (int i : {0, 1, 2699, 5399}) EXPECT_EQ(f.RawTrace(7)->XValues->GetValue(i), i);
+}
+
+TEST_F(OpenCommandTest, SixChannelRecordingAfterATenChannelOne) {
+    const std::string ten = Write("TEN.DAT", Spec(true, 10));
+    const std::string six = Write("SIX.DAT", Spec(false, 10, 5));
+    Open(ten);
+    DynamicArray<double> navX = Form1->NavigatorXSamples;
+    Open(six);
+    EXPECT_TRUE(TakeMessages().empty());
+    ExpectLoaded(false, six + " (6 channels)" + Start);
+    ExpectDecoded(5);
+    // Slots 7 to 10 are out of use: their boxes keep the ten-channel captions, their traces what they held.
+    EXPECT_EQ(Form1->CBNavigatorX->GetText(), "Nav. x");
+    EXPECT_EQ(Form1->CBSpare->GetText(), "Spare");
+    EXPECT_TRUE(Form1->RawTrace(7)->YValues->Value.SharesWith(navX));
+    EXPECT_TRUE(Form1->NavigatorXSamples.SharesWith(navX));
+}
+
+TEST_F(OpenCommandTest, TenChannelRecordingAfterASixChannelOne) {
+    const std::string ten = Write("TEN.DAT", Spec(true, 10, 3));
+    const std::string six = Write("SIX.DAT", Spec(false, 10));
+    Open(six);
+    Open(ten);
+    EXPECT_TRUE(TakeMessages().empty());
+    ExpectLoaded(true, ten + " (10 channels) Ser. no 1234" + Start);
+    ExpectDecoded(3);
+}
+
+TEST_F(OpenCommandTest, MissingSideFileGivesTheNoticeAndTheDefaults) {
+    TempDir bare;
+    const std::string path = bare.File("REC.DAT");
+    WriteDat(path, Spec(true, 10));
+    S2Spec other;
+    other.Values = std::vector<uint32_t>(10, 1000);
+    WriteS2(dir.File("S2.txt"), other);  // another folder's calibration must not count
+    Open(path);
+    const auto messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "S2.txt file is missing. Default valus are used.");
+    EXPECT_EQ(messages[0].caption, "Get data");
+    for (float s : Form1->Sensitivity) EXPECT_EQ(s, 660.0f);
+    EXPECT_EQ(Form1->SampleCount, 5400);
+    ExpectLoaded(true, path + " (10 channels)" + Start);
+    ExpectDecoded(0);
+}
+
+TEST_F(OpenCommandTest, ChartTitlesHoldOneLineOfTheLayoutAndCalibration) {
+    TempDir bare;
+    DatSpec late = Spec(true, 3);
+    late.Header = [](int64_t record) {
+        DatHeader h = DefaultHeader(record);
+        h.StartTime = 19'439'999;
+        return h;
+    };
+    const std::string ten = Write("TEN.DAT", late);
+    const std::string six = Write("SIX.DAT", Spec(false, 3));
+    const std::string tenBare = bare.File("TEN.DAT");
+    WriteDat(tenBare, Spec(true, 3));
+    struct Case {
+        std::string path, line;
+    } cases[] = {
+        {ten, ten + " (10 channels) Ser. no 1234 Sample start time 08:59:59"},
+        {tenBare, tenBare + " (10 channels)" + Start},
+        {six, six + " (6 channels)" + Start},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path);
+            Open(c.path);
+            for (auto* chart : {Form1->Chart1, Form1->Chart2})
+                EXPECT_EQ(chart->GetTitle()->Lines().Lines, std::vector{c.line});
+        }
+}
+
+TEST_F(OpenCommandTest, SameFileTwiceGivesTheSameRecording) {
+    const std::string path = Write("REC.DAT", Spec(true, 10));
+    struct Values {
+        std::vector<double> samples, offsets, counts, trace;
+    };
+    auto take = [] {
+        Values v;
+        TForm1& f = *Form1;
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            v.samples.insert(v.samples.end(), f.Samples(slot).data(), f.Samples(slot).data() + f.SampleCount);
+            v.offsets.push_back(f.ChannelOffsets[slot - 1]);
+            for (double c : f.ICICounts[slot]) v.counts.push_back(c);
+            TChartSeries* trace = f.RawTrace(slot);
+            for (int i = 0; i < trace->YValues->Count; i += 97) v.trace.push_back(trace->YValues->GetValue(i));
+        }
+        return v;
+    };
+    Open(path);
+    const Values first = take();
+    Open(path);
+    const Values second = take();
+    EXPECT_EQ(first.samples, second.samples);
+    EXPECT_EQ(first.offsets, second.offsets);
+    EXPECT_EQ(first.counts, second.counts);
+    EXPECT_EQ(first.trace, second.trace);
+    ExpectDecoded(0);
+}
+
+TEST_F(OpenCommandTest, RefusedFileLeavesTheLoadedRecording) {
+    const std::string good = Write("GOOD.DAT", Spec(true, 10));
+    const std::string bad = dir.File("BAD.DAT");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string text;  // a part of the message
+    } cases[] = {
+        {"too short",
+         [&] { WriteBytes(bad, std::vector<uint8_t>(24019, 1)); },
+         " is too short"},
+        {"vanishes before it is opened",
+         [&] {
+             WriteDat(bad, Spec(true, 3));
+             open_seams::BeforeOpen = [](const std::string& name) { fs::remove(name); };
+         },
+         " cannot be opened"},
+        {"shrinks before it is read",
+         [&] {
+             WriteDat(bad, Spec(true, 3));
+             open_seams::BeforeRead = [](const std::string& name) { ASSERT_EQ(::truncate(name.c_str(), 30000), 0); };
+         },
+         " changed while it was read"},
+        {"no memory for it",
+         [&] {
+             WriteDat(bad, Spec(true, 3));
+             open_seams::AllocateBuffer = [](std::size_t) { return std::unique_ptr<uint8_t[]>(); };
+         },
+         "Out of memory"},
+    };
+    Open(good);
+    UserClick(Form1->CBHullY);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        TakeMessages();
+        const Snapshot before = Snapshot::Take();
+        const int descriptors = OpenDescriptors();
+        Open(bad);
+        TearDown();
+        const auto messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        if (c.text == "Out of memory") {
+            EXPECT_EQ(messages[0].text, "Out of memory");
+        } else {
+            EXPECT_NE(messages[0].text.find(bad + c.text), std::string::npos) << messages[0].text;
+        }
+        EXPECT_EQ(messages[0].caption, "Error");
+        before.ExpectSame(Snapshot::Take());
+        EXPECT_EQ(Form1->DataFile, nullptr);
+        EXPECT_EQ(OpenDescriptors(), descriptors);
+    }
+    EXPECT_TRUE(Form1->CBHullY->GetChecked());
+}
+
+}  // namespace
