@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the test suite, then the
 # same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# fuzz targets of the file readers, then the program itself under a virtual display.
+# fuzz targets of the file readers, then the program itself under a virtual
+# display, as built and as built with the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,3 +12,6 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 scripts/sanitize.sh
 scripts/fuzz.sh
+scripts/display-test.sh
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  scripts/display-test.sh --build build-asan
