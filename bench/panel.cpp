@@ -3,58 +3,44 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "dsp/ImpactCounting.h"
 #include "dsp/LowPass.h"
 #include "platform/Testing.h"
 #include "recording/Acceleration.h"
+#include "support/DatWriter.h"
 #include "ui/Form1.h"
 
 namespace {
 
 constexpr int32_t HourSamples = 3600 * 600 - 600;  // the last record is never decoded
 
-// Fills Form1 with a ten-channel hour as a load leaves it: words around a
-// zero level with impacts every few seconds, accelerations, raw counts.
+// Opens a one-hour ten-channel recording through File > Open: words around
+// a zero level with an impact of 30 to 120 m/s^2 every five seconds.
 void LoadHour() {
+    static testsupport::TempDir dir;
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
     platform::testing::StartHeadless();
-    TForm1& f = *Form1;
-    const int32_t n = HourSamples;
-    const std::size_t length = 4 * static_cast<std::size_t>(n + 600) + 4;
-    f.TenChannels = true;
-    f.SampleCount = n;
-    f.FileSampleCount = n + 600;
-    f.SampleIndex.set_length(static_cast<std::size_t>(n) + 608);
-    for (int32_t i = 0; i < n; ++i) f.SampleIndex[i] = i;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        f.Sensitivity[slot - 1] = 660.0f;
-        f.ChannelOffsets[slot - 1] = 8000000.0;
-        f.Raw(slot).set_length(length);
-        f.Samples(slot).set_length(length);
-        f.Filtered(slot).set_length(length);
-        uint32_t* raw = f.Raw(slot).data();
-        double* samples = f.Samples(slot).data();
-        double* filtered = f.Filtered(slot).data();
-        for (int32_t i = 0; i < n; ++i) {
-            int32_t distance = (i * 37 + slot * 11) % 4001 - 2000;
-            if (i % 3000 < 20) distance = -(20000 + 1000 * (i / 3000 % 90));  // impacts of 30 to 130 m/s^2
-            raw[i] = static_cast<uint32_t>(8000000 + distance);
-            samples[i] = -static_cast<double>(distance) / 660.0;
-            filtered[i] = 0.0;
-        }
-        TChartSeries* trace = f.RawTrace(slot);
-        trace->XValues->SetCount(n);
-        trace->XValues->SetValueArray(f.SampleIndex);
-        trace->YValues->SetCount(n);
-        trace->YValues->SetValueArray(f.Samples(slot));
-        f.SortSlot(slot, n);
-    }
-    f.PlotCount = n;
-    f.CBSpeed->SetEnabled(true);
-    for (int slot = 1; slot <= SlotCount; ++slot) f.ChannelBox(slot)->SetEnabled(true);
+    testsupport::DatSpec spec;
+    spec.TenChannels = true;
+    spec.Records = 3600;
+    spec.Word = [](int64_t record, int frame, int slot) {
+        const int64_t i = 600 * record + frame;
+        int32_t distance = static_cast<int32_t>((i * 37 + slot * 11) % 4001) - 2000;
+        if (i % 3000 < 20) distance = -(20000 + 1000 * static_cast<int32_t>(i / 3000 % 60));
+        return static_cast<uint32_t>(8000000 + distance);
+    };
+    testsupport::WriteDat(dir.File("HOUR.DAT"), spec);
+    testsupport::WriteS2(dir.File("S2.txt"), testsupport::S2Spec{});
+    platform::testing::QueueOpenDialogAnswer(dir.File("HOUR.DAT"));
+    platform::testing::UserClickMenu(Form1->Open1);
+    if (Form1->SampleCount != HourSamples) throw std::runtime_error("the hour did not open");
+    // The first filter run after a load also faults in the filtered arrays' pages; every case
+    // here measures warm arrays, whichever runs first.
+    for (int slot = 1; slot <= SlotCount; ++slot) Form1->FilterSlot(slot, 100.0, Form1->PlotCount);
 }
 
 void TickAllChannels() {

@@ -52,8 +52,10 @@ TEST_P(ChannelBoxPerSlot, TickWithFilterFiltersOnlyItsSlot) {
     EXPECT_TRUE(trace->YValues->GetValueArray().SharesWith(F().Filtered(slot)));
     EXPECT_TRUE(SameBits(F().Filtered(slot), BareFilter(F().Samples(slot), 100.0, n), n));
     EXPECT_EQ(F().Filtered(slot)[n], -7777.0);
-    for (int s = 1; s <= SlotCount; ++s)
-        if (s != slot) EXPECT_TRUE(SameBits(F().Filtered(s), before[s - 1], n + 4)) << "slot " << s;
+    for (int s = 1; s <= SlotCount; ++s) {
+        if (s == slot) continue;
+        EXPECT_TRUE(SameBits(F().Filtered(s), before[s - 1], n + 4)) << "slot " << s;
+    }
 
     // Untick hides the filtered trace only; ticking again gives the same trace.
     const std::vector<double> first = Copy(F().Filtered(slot), n);

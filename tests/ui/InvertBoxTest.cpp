@@ -98,10 +98,13 @@ TEST_F(PanelTest, InvertOverShortArrayWritesTheElementsBeforeThenFails) {
     DynamicArray<double> shortSamples;
     shortSamples.set_length(700);
     for (int i = 0; i < 700; ++i) shortSamples[i] = 5.0;
+    const DynamicArray<double> full = F().HullXSamples;
     F().HullXSamples = shortSamples;
     Click(F().CheckBox1);
+    F().HullXSamples = full;  // so that the next load can untick the box
     const auto messages = platform::testing::TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("Range"), std::string::npos) << messages[0].text;
     for (int i = 0; i < 700; ++i) ASSERT_EQ(shortSamples[i], load[i] == 0.0 ? 0.0 : -load[i]) << i;
 }
 

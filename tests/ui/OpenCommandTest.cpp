@@ -444,4 +444,59 @@ TEST_F(OpenCommandTest, RefusedFileLeavesTheLoadedRecording) {
     EXPECT_TRUE(Form1->CBHullY->GetChecked());
 }
 
+TEST_F(OpenCommandTest, OpeningWhileSpeedAFilterAndAnInvertBoxAreActive) {
+    const std::string first = Write("FIRST.DAT", Spec(true, 10));
+    const std::string second = Write("SECOND.DAT", Spec(true, 10, 4));
+    Open(first);
+    UserClick(Form1->CBSpeed);
+    UserClick(Form1->CBHullX);
+    UserClick(Form1->CheckBox1);
+    DynamicArray<double> previous = Form1->HullXSamples;
+    ASSERT_EQ(previous[1001], -ImpactSize(1, 0));  // inverted
+    UserSelect(Form1->RadioGroup1, 0);
+    ASSERT_TRUE(Form1->FilteredTrace(1)->GetActive());
+    ASSERT_TRUE(Form1->SpeedTrace()->GetActive());
+    ASSERT_TRUE(Form1->CheckBox1->GetChecked());
+    TakeMessages();
+
+    Open(second);
+    EXPECT_TRUE(TakeMessages().empty());
+    // Unticking the invert box recomputed the previous recording's slot, in its own array.
+    EXPECT_FALSE(previous.SharesWith(Form1->HullXSamples));
+    EXPECT_EQ(previous[1001], ImpactSize(1, 0));
+    ExpectLoaded(true, second + " (10 channels) Ser. no 1234" + Start);
+    ExpectDecoded(4);
+}
+
+TEST_F(OpenCommandTest, SixChannelRecordingUnticksAndLeavesOutSlotSeven) {
+    const std::string ten = Write("TEN.DAT", Spec(true, 10));
+    const std::string six = Write("SIX.DAT", Spec(false, 10));
+    Open(ten);
+    UserClick(Form1->CBNavigatorX);
+    UserClick(Form1->CheckBox7);
+    UserSelect(Form1->RadioGroup1, 0);
+    UserClick(Form1->Button1);
+    ASSERT_TRUE(Form1->RawTrace(7)->GetActive());
+    const DynamicArray<double> filtered = Form1->NavigatorXFiltered;
+    const std::vector<double> before(filtered.data(), filtered.data() + Form1->SampleCount);
+
+    Open(six);
+    for (TCheckBox* box : {Form1->CBNavigatorX, Form1->CheckBox7}) {
+        EXPECT_FALSE(box->GetChecked());
+        EXPECT_FALSE(box->GetVisible());
+    }
+    EXPECT_FALSE(Form1->CheckBox7->GetEnabled());
+    ExpectLoaded(false, six + " (6 channels)" + Start);
+
+    UserClick(Form1->CBHullX);  // a filter needs a ticked channel
+    UserSelect(Form1->RadioGroup1, 1);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_FALSE(Form1->FilteredTrace(7)->GetActive());
+    EXPECT_TRUE(Form1->FilteredTrace(1)->GetActive());
+    EXPECT_EQ(std::vector<double>(filtered.data(), filtered.data() + before.size()), before);
+    UserClick(Form1->Button1);
+    EXPECT_FALSE(Form1->RawTrace(7)->GetActive());
+    EXPECT_FALSE(Form1->FilteredTrace(7)->GetActive());
+}
+
 }  // namespace

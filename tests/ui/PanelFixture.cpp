@@ -1,9 +1,11 @@
 #include "PanelFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/Testing.h"
+#include "support/DatWriter.h"
 
 namespace panel_test {
 
@@ -48,103 +50,37 @@ double LoadValue(uint32_t raw, double offset, float sensitivity) {
     return (a > 250.0 || a < -250.0) ? 0.0 : a;
 }
 
-namespace {
-
-// The window reset for a new recording, then the arrays as a load sizes and
-// fills them, and the raw traces handed their arrays.
-void Reset(TForm1& f) {
-    for (int i = 0; i <= 10; ++i) {
-        f.Chart1->GetSeries(i)->SetActive(false);
-        f.Chart1->GetSeries(i)->SetTitle("");
-    }
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        f.ImpactBars(slot)->SetActive(false);
-        f.ImpactBars(slot)->SetTitle(SlotName(slot, slot <= 6 ? f.TenChannels : true));
-        f.FilteredTrace(slot)->SetActive(false);
-        f.FilteredTrace(slot)->SetTitle(SlotName(slot, slot <= 6 ? f.TenChannels : true));
-    }
-    for (auto& row : f.ICICounts)
-        for (double& c : row) c = 0.0;
-    f.PageControl1->SetActivePage(f.TabSheet1);
-    for (int slot = 1; slot <= 3; ++slot) f.RawTrace(slot)->SetTitle(SlotName(slot, true));
-    f.RadioGroup1->SetItemIndex(-1);
-    f.SpeedTrace()->SetTitle("Speed");
-    f.CBSpeed->SetEnabled(true);
-    f.CBSpeed->SetChecked(false);
-    const int layoutSlots = f.LayoutSlotCount();
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        TCheckBox* box = f.ChannelBox(slot);
-        box->SetEnabled(slot <= layoutSlots);
-        box->SetVisible(slot <= layoutSlots);
-        box->SetChecked(false);
-        if (slot <= layoutSlots) box->SetText(SlotName(slot, f.TenChannels));
-        TCheckBox* invert = f.InvertBox(slot);
-        invert->SetEnabled(false);
-        invert->SetVisible(slot <= layoutSlots);
-        invert->SetChecked(false);
-    }
-}
-
-}  // namespace
-
 void Load(const TestRecording& rec) {
+    // One folder for the process; every load writes its files anew.
+    static testsupport::TempDir dir;
+    testsupport::DatSpec spec;
+    spec.TenChannels = rec.tenChannels;
+    spec.Records = rec.sampleCount / 600 + 1;  // the last record is never decoded
+    spec.Word = [&rec](int64_t record, int frame, int slot) {
+        const int64_t i = 600 * record + frame;
+        return i < rec.sampleCount ? rec.raw[slot - 1][static_cast<std::size_t>(i)] : ZeroLevel;
+    };
+    const std::string path = dir.File(rec.tenChannels ? "TEN.DAT" : "SIX.DAT");
+    testsupport::WriteDat(path, spec);
+    testsupport::S2Spec calibration;
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        calibration.Values[slot - 1] = static_cast<uint32_t>(rec.sensitivity[slot - 1] * 10);
+    testsupport::WriteS2(dir.File("S2.txt"), calibration);
+
+    platform::testing::QueueOpenDialogAnswer(path);
+    platform::testing::UserClickMenu(Form1->Open1);
     TForm1& f = *Form1;
-    f.TenChannels = rec.tenChannels;
-    for (int slot = 1; slot <= SlotCount; ++slot) f.Sensitivity[slot - 1] = rec.sensitivity[slot - 1];
-    Reset(f);
+    ASSERT_EQ(f.SampleCount, rec.sampleCount);
+    ASSERT_EQ(f.TenChannels, rec.tenChannels);
+    ASSERT_TRUE(platform::testing::TakeMessages().empty());
 
-    const int32_t n = rec.sampleCount;
-    const std::size_t length = 4 * static_cast<std::size_t>(n) + 4;
-    f.FileSampleCount = n;
-    f.SampleCount = n;
-    f.SampleIndex.set_length(static_cast<std::size_t>(n) + 8);
-    for (int32_t i = 0; i < n; ++i) f.SampleIndex[i] = i;
-    f.SpeedKnots.set_length(static_cast<std::size_t>(n / 600) + 2);
-    f.SpeedPositions.set_length(static_cast<std::size_t>(n / 600) + 2);
-    for (int k = 0; k < n / 600; ++k) {
-        f.SpeedKnots[k] = 10.0 + k;
-        f.SpeedPositions[k] = 600.0 * k;
-    }
-    const int layoutSlots = f.LayoutSlotCount();
-    for (int slot = 1; slot <= layoutSlots; ++slot) {
-        DynamicArray<uint32_t>& raw = f.Raw(slot);
-        DynamicArray<double>& samples = f.Samples(slot);
+    // Marks that show which elements a handler wrote.
+    for (int slot = 1; slot <= f.LayoutSlotCount(); ++slot) {
         DynamicArray<double>& filtered = f.Filtered(slot);
-        raw.set_length(length);
-        samples.set_length(length);
-        filtered.set_length(length);
-        uint64_t sum = 0;
-        for (int32_t i = 0; i < n; ++i) {
-            raw[i] = rec.raw[slot - 1][i];
-            sum += raw[i];
-        }
-        f.ChannelOffsets[slot - 1] = n ? static_cast<double>(sum / static_cast<uint64_t>(n)) : 0.0;
-        for (std::size_t i = 0; i < length; ++i) filtered[static_cast<std::ptrdiff_t>(i)] = -7777.0;
-        for (std::size_t i = n; i < length; ++i) samples[static_cast<std::ptrdiff_t>(i)] = -9999.0;
-        for (int32_t i = 0; i < n; ++i)
-            samples[i] = LoadValue(raw[i], f.ChannelOffsets[slot - 1], f.Sensitivity[slot - 1]);
+        DynamicArray<double>& samples = f.Samples(slot);
+        std::fill_n(filtered.data(), filtered.Length(), -7777.0);
+        std::fill(samples.data() + f.SampleCount, samples.data() + samples.Length(), -9999.0);
     }
-    for (int slot = layoutSlots + 1; slot <= SlotCount; ++slot) f.ChannelOffsets[slot - 1] = 0.0;
-
-    for (int slot = 1; slot <= layoutSlots; ++slot) {
-        TChartSeries* trace = f.RawTrace(slot);
-        trace->XValues->SetCount(n);
-        trace->XValues->SetValueArray(f.SampleIndex);
-        trace->YValues->SetCount(n);
-        trace->YValues->SetValueArray(f.Samples(slot));
-        trace->XValues->SetModified(true);
-        trace->YValues->SetModified(true);
-    }
-    f.SpeedTrace()->XValues->SetCount(n / 600);
-    f.SpeedTrace()->XValues->SetValueArray(f.SpeedPositions);
-    f.SpeedTrace()->YValues->SetCount(n / 600);
-    f.SpeedTrace()->YValues->SetValueArray(f.SpeedKnots);
-    for (int slot = 1; slot <= layoutSlots; ++slot) f.SortSlot(slot, n);
-    f.PlotCount = n;
-    f.CBSpeed->SetEnabled(true);
-    for (int slot = 1; slot <= SlotCount; ++slot) f.ChannelBox(slot)->SetEnabled(true);
-    f.SpeedKnots.clear();
-    f.SpeedPositions.clear();
 }
 
 namespace {
@@ -154,6 +90,9 @@ bool freshWindow = false;
 void PanelTest::SetUp() {
     freshWindow = !Form1;
     platform::testing::StartHeadless();
+    // An earlier case of this process may have left "ICI" shown, with File > Open locked.
+    if (Form1->PageControl1->GetActivePage() != Form1->TabSheet1)
+        platform::testing::UserSelectTab(Form1->PageControl1, Form1->TabSheet1);
     platform::testing::TakeMessages();
 }
 

@@ -33,7 +33,9 @@ TestRecording MakeRecording(bool tenChannels, int32_t sampleCount = 3000);
 // The accelerations a load gives the words (reference for the tests).
 double LoadValue(uint32_t raw, double offset, float sensitivity);
 
-// Loads rec into Form1 as the Open command does.
+// Writes rec as a DAT file with its "S2.txt" and opens it through File >
+// Open; then marks the filtered arrays (-7777) and the accelerations past
+// SampleCount (-9999).
 void Load(const TestRecording& rec);
 
 class PanelTest : public ::testing::Test {
