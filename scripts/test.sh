@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: the test suite, then the
+# same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# fuzz targets of the file readers, then the program itself under a virtual
+# display, as built and as built with the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+
+# clang and its runtime for libFuzzer; Xvfb, xdotool and PIL for the display test.
+scripts/setup.sh clang libclang-rt-14-dev xvfb xdotool python3-pil
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+scripts/sanitize.sh
+scripts/fuzz.sh
+scripts/display-test.sh
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  scripts/display-test.sh --build build-asan

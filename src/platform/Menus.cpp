@@ -32,7 +32,8 @@ TMenuItem::TMenuItem(TComponent* owner, TMainMenu* menu, TMenuItem* parentItem, 
     } else {
         ParentItem->Children.push_back(this);
         QMenu* host = ParentItem->EnsureSubMenu();
-        action_ = new QAction(text, host);
+        // A separator shows no caption: Qt's styles would draw the "-" beside the line.
+        action_ = new QAction(IsSeparator() ? QString() : text, host);
         action_->setSeparator(IsSeparator());
         host->addAction(action_.data());
     }
