@@ -6,9 +6,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# clang and its runtime for libFuzzer; Xvfb, xdotool and PIL for the display test.
-scripts/setup.sh clang libclang-rt-14-dev xvfb xdotool python3-pil
+# clang and its runtime for libFuzzer; Xvfb, xdotool and PIL for the display test;
+# CUPS with a PDF queue for the print test; poppler for reading that PDF back;
+# locales for the test under a comma decimal separator.
+scripts/setup.sh clang libclang-rt-14-dev xvfb xdotool python3-pil \
+  cups printer-driver-cups-pdf poppler-utils locales
+
+# A PDF printer as the default printer while the suite runs.
+scripts/cups-test-printer.sh start
+trap 'scripts/cups-test-printer.sh stop' EXIT
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+scripts/cups-test-printer.sh stop
+trap - EXIT
 
 scripts/sanitize.sh
 scripts/fuzz.sh
