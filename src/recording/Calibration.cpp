@@ -1,5 +1,9 @@
 #include "recording/Calibration.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -42,14 +46,23 @@ bool ReadCalibrationText(const std::string& path, bool tenChannels,
     std::memset(buffer, 0, sizeof buffer);
     std::copy(defaults.begin(), defaults.end(), buffer);
 
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    // Only a regular file is read: opening a FIFO named S2.txt would wait for a
+    // writer forever and freeze the window.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status {};
+    std::FILE* file = nullptr;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
     std::size_t stored = 0;
     int c;
     while (stored < defaults.size() && (c = std::getc(file)) != EOF && c != CtrlZ) {
         if (c != '\r') buffer[stored++] = static_cast<unsigned char>(c);
     }
-    // A folder named S2.txt opens here but cannot be read: treat it as missing.
+    // A read error counts as a file that cannot be opened.
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) std::copy(defaults.begin(), defaults.end(), buffer);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "support/DatWriter.h"
@@ -109,14 +112,21 @@ TEST(Calibration, SixChannelsLeaveSlotsSevenToTen) {
     for (int k = 0; k < 10; ++k) EXPECT_EQ(r.Sensitivity[k], k < 6 ? 660.0f : 42.0f) << "slot " << k + 1;
 }
 
-TEST(Calibration, UnreadableSideFileTakesTheDefaults) {
-    TempDir dir;
-    std::filesystem::create_directory(dir.File("S2.txt"));
-    Recording r;
-    r.TenChannels = true;
-    EXPECT_TRUE(LoadCalibration(r, dir.File("REC01.DAT")));
-    EXPECT_EQ(r.CalibrationValues[0], 6600u);
-    EXPECT_EQ(r.SerialNumber, "Ser. no 9999");
+TEST(Calibration, SideFileThatIsNoRegularFileTakesTheDefaults) {
+    // A folder cannot be read; a FIFO without a writer would block the reader for good.
+    const std::function<void(const std::string&)> makers[] = {
+        [](const std::string& name) { std::filesystem::create_directory(name); },
+        [](const std::string& name) { ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); },
+    };
+    for (const auto& make : makers) {
+        TempDir dir;
+        make(dir.File("S2.txt"));
+        Recording r;
+        r.TenChannels = true;
+        EXPECT_TRUE(LoadCalibration(r, dir.File("REC01.DAT")));
+        EXPECT_EQ(r.CalibrationValues[0], 6600u);
+        EXPECT_EQ(r.SerialNumber, "Ser. no 9999");
+    }
 }
 
 }  // namespace
