@@ -26,13 +26,7 @@ void Load(Recording& r, const std::vector<uint8_t>& bytes, float sensitivity = 6
     r.FileBuffer = nullptr;
 }
 
-DatSpec Spec(bool ten, int64_t records, int64_t tail = 0) {
-    DatSpec spec;
-    spec.TenChannels = ten;
-    spec.Records = records;
-    spec.TailBytes = tail;
-    return spec;
-}
+DatSpec Spec(bool ten, int64_t records, int64_t tail = 0) { return LayoutSpec(ten, records, tail); }
 
 TEST(Decoding, RecordsSamplesSpeedAndArrayLengths) {
     const struct {

@@ -34,6 +34,15 @@ struct DatSpec {
     std::function<uint32_t(int64_t record, int frame, int slot)> Word;
 };
 
+// A spec of the given layout, whole records and tail, with the default fields.
+inline DatSpec LayoutSpec(bool tenChannels, int64_t records, int64_t tailBytes = 0) {
+    DatSpec spec;
+    spec.TenChannels = tenChannels;
+    spec.Records = records;
+    spec.TailBytes = tailBytes;
+    return spec;
+}
+
 // Longitude 10.25 + k / 1000 (never 0, so a ten-channel file tests as such),
 // latitude 59.5 + k / 1000, SpeedTenths 100 + k, StartTime 28,335,000 + 600 k.
 DatHeader DefaultHeader(int64_t record);

@@ -23,6 +23,7 @@
 #include "recording/Calibration.h"
 #include "recording/DatFormat.h"
 #include "support/DatWriter.h"
+#include "support/WindowDriving.h"
 #include "ui/Form1.h"
 #include "ui/OpenCommand.h"
 
@@ -43,9 +44,7 @@ uint32_t WordWithImpacts(int64_t record, int frame, int slot) {
 }
 
 DatSpec Spec(bool tenChannels, int64_t records) {
-    DatSpec spec;
-    spec.TenChannels = tenChannels;
-    spec.Records = records;
+    DatSpec spec = LayoutSpec(tenChannels, records);
     spec.Word = WordWithImpacts;
     return spec;
 }
@@ -57,17 +56,12 @@ std::vector<uint8_t> RandomBytes(std::size_t n, unsigned seed) {
     return bytes;
 }
 
-void Open(const std::string& path) {
-    QueueOpenDialogAnswer(path);
-    UserClickMenu(Form1->Open1);
-}
+void Open(const std::string& path) { OpenThroughDialog(path); }
 
 // Everything a refused file must leave as it was: names, counts, every value
 // of the recording and of the traces, the impact counts and the panel.
 struct Shown {
-    std::string dataFileName, titles;
-    int32_t sampleCount = 0, plotCount = 0;
-    bool tenChannels = false;
+    RecordingSummary summary;
     std::vector<double> values;
     std::vector<uint32_t> raw;
     std::vector<int> states;
@@ -75,12 +69,7 @@ struct Shown {
     static Shown Take() {
         TForm1& f = *Form1;
         Shown s;
-        s.dataFileName = f.DataFileName;
-        for (auto* chart : {f.Chart1, f.Chart2})
-            for (auto& line : chart->GetTitle()->Lines().Lines) s.titles += line + "\n";
-        s.sampleCount = f.SampleCount;
-        s.plotCount = f.PlotCount;
-        s.tenChannels = f.TenChannels;
+        s.summary = RecordingSummary::Take();
         for (int slot = 1; slot <= f.LayoutSlotCount(); ++slot) {
             for (int32_t i = 0; i < f.SampleCount; ++i) {
                 s.raw.push_back(f.Raw(slot)[i]);
@@ -111,11 +100,7 @@ struct Shown {
     }
 
     void ExpectSame(const Shown& now) const {
-        EXPECT_EQ(dataFileName, now.dataFileName);
-        EXPECT_EQ(titles, now.titles);
-        EXPECT_EQ(sampleCount, now.sampleCount);
-        EXPECT_EQ(plotCount, now.plotCount);
-        EXPECT_EQ(tenChannels, now.tenChannels);
+        summary.ExpectSame(now.summary);
         EXPECT_TRUE(raw == now.raw) << "raw words changed";
         EXPECT_TRUE(values == now.values) << "samples, traces or counts changed";
         EXPECT_EQ(states, now.states);

@@ -14,6 +14,7 @@
 #include "platform/Testing.h"
 #include "recording/Recording.h"
 #include "support/DatWriter.h"
+#include "support/WindowDriving.h"
 #include "ui/Form1.h"
 #include "ui/OpenCommand.h"
 
@@ -33,9 +34,7 @@ double ImpactSize(int slot, int classShift) { return 25.0 + 10.0 * ((slot - 1 + 
 int ImpactClass(int slot, int classShift) { return (slot - 1 + classShift) % 23; }
 
 DatSpec Spec(bool tenChannels, int64_t records, int classShift = 0) {
-    DatSpec spec;
-    spec.TenChannels = tenChannels;
-    spec.Records = records;
+    DatSpec spec = LayoutSpec(tenChannels, records);
     spec.Word = [classShift](int64_t record, int frame, int slot) -> uint32_t {
         const int64_t i = 600 * record + frame;
         const auto swing = static_cast<uint32_t>(ImpactSize(slot, classShift) * DefaultSensitivity);
@@ -46,10 +45,7 @@ DatSpec Spec(bool tenChannels, int64_t records, int classShift = 0) {
     return spec;
 }
 
-void Open(const std::string& path) {
-    QueueOpenDialogAnswer(path);
-    UserClickMenu(Form1->Open1);
-}
+void Open(const std::string& path) { OpenThroughDialog(path); }
 
 std::vector<TCheckBox*> PanelBoxes() {
     std::vector<TCheckBox*> boxes{Form1->CBSpeed};
@@ -73,9 +69,8 @@ int OpenDescriptors() {
 
 // What a refused or cancelled Open must leave exactly as it was.
 struct Snapshot {
-    std::string dataFileName, recordingPath, titles;
-    int32_t sampleCount = 0, plotCount = 0;
-    bool tenChannels = false;
+    RecordingSummary summary;
+    std::string recordingPath;
     std::vector<DynamicArray<double>> values;  // recording and trace arrays, compared by identity
     std::vector<DynamicArray<uint32_t>> raws;
     std::vector<double> numbers;  // counts, offsets, sensitivities, point counts
@@ -84,13 +79,8 @@ struct Snapshot {
     static Snapshot Take() {
         Snapshot s;
         TForm1& f = *Form1;
-        s.dataFileName = f.DataFileName;
+        s.summary = RecordingSummary::Take();
         s.recordingPath = f.RecordingPath;
-        s.sampleCount = f.SampleCount;
-        s.plotCount = f.PlotCount;
-        s.tenChannels = f.TenChannels;
-        for (auto* chart : {f.Chart1, f.Chart2})
-            for (auto& line : chart->GetTitle()->Lines().Lines) s.titles += line + "\n";
         s.values = {f.SampleIndex, f.SpeedKnots, f.SpeedPositions};
         for (int slot = 1; slot <= SlotCount; ++slot) {
             s.values.push_back(f.Samples(slot));
@@ -119,12 +109,8 @@ struct Snapshot {
     }
 
     void ExpectSame(const Snapshot& now) const {
-        EXPECT_EQ(dataFileName, now.dataFileName);
+        summary.ExpectSame(now.summary);
         EXPECT_EQ(recordingPath, now.recordingPath);
-        EXPECT_EQ(titles, now.titles);
-        EXPECT_EQ(sampleCount, now.sampleCount);
-        EXPECT_EQ(plotCount, now.plotCount);
-        EXPECT_EQ(tenChannels, now.tenChannels);
         EXPECT_EQ(numbers, now.numbers);
         EXPECT_EQ(states, now.states);
         for (std::size_t i = 0; i < values.size(); ++i)

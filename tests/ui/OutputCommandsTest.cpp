@@ -54,11 +54,7 @@ protected:
 };
 
 DatSpec Spec(bool tenChannels, int64_t records, int64_t tailBytes = 0) {
-    DatSpec spec;
-    spec.TenChannels = tenChannels;
-    spec.Records = records;
-    spec.TailBytes = tailBytes;
-    return spec;
+    return LayoutSpec(tenChannels, records, tailBytes);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/Testing.h"
 #include "support/DatWriter.h"
+#include "support/WindowDriving.h"
 
 namespace panel_test {
 
@@ -67,8 +68,7 @@ void Load(const TestRecording& rec) {
         calibration.Values[slot - 1] = static_cast<uint32_t>(rec.sensitivity[slot - 1] * 10);
     testsupport::WriteS2(dir.File("S2.txt"), calibration);
 
-    platform::testing::QueueOpenDialogAnswer(path);
-    platform::testing::UserClickMenu(Form1->Open1);
+    testsupport::OpenThroughDialog(path);
     TForm1& f = *Form1;
     ASSERT_EQ(f.SampleCount, rec.sampleCount);
     ASSERT_EQ(f.TenChannels, rec.tenChannels);
