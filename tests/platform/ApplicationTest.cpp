@@ -44,9 +44,7 @@ public:
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureQtApplication();
-        pt::SetScripted(true);
-        pt::TakeMessages();
+        StartScriptedQtApplication();
     }
 };
 

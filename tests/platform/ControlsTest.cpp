@@ -23,9 +23,7 @@ namespace pt = platform::testing;
 class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureQtApplication();
-        pt::SetScripted(true);
-        pt::TakeMessages();
+        StartScriptedQtApplication();
         form = std::make_unique<TForm>(nullptr);
         form->SetClientSize(600, 400);
         panel = new TPanel(form.get(), form.get());

@@ -21,9 +21,7 @@ namespace pt = platform::testing;
 class DialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureQtApplication();
-        pt::SetScripted(true);
-        pt::TakeMessages();
+        StartScriptedQtApplication();
         std::string ignored;
         while (pt::NextDialogAnswer(pt::DialogKind::Open, ignored) || pt::NextDialogAnswer(pt::DialogKind::Save, ignored)) {
         }

@@ -19,9 +19,7 @@ namespace pt = platform::testing;
 class MenusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureQtApplication();
-        pt::SetScripted(true);
-        pt::TakeMessages();
+        StartScriptedQtApplication();
         form = std::make_unique<TForm>(nullptr);
         form->SetClientSize(300, 200);
         menu = new TMainMenu(form.get());

@@ -1,5 +1,12 @@
 #include "support/QtApp.h"
 
 #include "platform/Forms.h"
+#include "platform/Testing.h"
 
 void EnsureQtApplication() { Application->Initialize(); }
+
+void StartScriptedQtApplication() {
+    EnsureQtApplication();
+    platform::testing::SetScripted(true);
+    platform::testing::TakeMessages();
+}

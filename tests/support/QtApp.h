@@ -3,3 +3,6 @@
 
 // Creates the application object (through TApplication::Initialize) once.
 void EnsureQtApplication();
+
+// The same, with dialogs and message boxes scripted and no message left over.
+void StartScriptedQtApplication();
