@@ -95,10 +95,13 @@ int WriteAll(int fd, const uint8_t* data, uint64_t size) {
 }  // namespace
 
 ByteBuffer ReadWholeFile(const std::string& name) {
-    FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking and regular files only: a FIFO put in the recording's place
+    // would otherwise wait for a writer forever and freeze the window.
+    FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) CannotRead(name, Reason(errno));
     struct stat status {};
     if (::fstat(file.Get(), &status) != 0) CannotRead(name, Reason(errno));
+    if (!S_ISREG(status.st_mode)) CannotRead(name, "it is not a regular file");
     const uint64_t size = static_cast<uint64_t>(status.st_size);
 
     ByteBuffer bytes;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -275,13 +276,17 @@ TEST_F(RouteFileIo, FailedWriteIsReportedAndTheEarlierFileStays) {
     }
 }
 
-TEST_F(RouteFileIo, ReadingAMissingRecordingNamesIt) {
-    const std::string name = (dir / "gone.DAT").string();
-    try {
-        ReadWholeFile(name);
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_NE(e.Message.find(name), std::string::npos) << e.Message;
+TEST_F(RouteFileIo, ReadingARecordingThatIsNoLongerAFileNamesIt) {
+    const std::string missing = (dir / "gone.DAT").string();
+    const std::string fifo = (dir / "pipe.DAT").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // would block a plain open for good
+    for (const std::string& name : {missing, fifo}) {
+        try {
+            ReadWholeFile(name);
+            ADD_FAILURE() << "no exception for " << name;
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message.find(name), std::string::npos) << e.Message;
+        }
     }
 }
 
