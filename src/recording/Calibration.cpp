@@ -1,12 +1,15 @@
 #include "recording/Calibration.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "recording/RegularFile.h"
 
 namespace {
 
@@ -22,6 +25,20 @@ static_assert(TenChannelDefaults.size() == TenChannelCalibrationLength);
 static_assert(SixChannelDefaults.size() == SixChannelCalibrationLength);
 
 constexpr int CtrlZ = 0x1A;
+constexpr std::string_view SideFileName = "S2.txt";
+
+bool IsRegularFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
+}
 
 uint32_t FieldValue(const unsigned char* b) {
     const int32_t v = (b[0] - 48) * 1000 + (b[1] - 48) * 100 + (b[2] - 48) * 10 + (b[3] - 48);
@@ -37,7 +54,23 @@ std::string_view DefaultCalibrationText(bool tenChannels) {
 std::string SideFilePath(const std::string& recordingName) {
     const auto slash = recordingName.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : recordingName.substr(0, slash + 1);
-    return folder + "S2.txt";
+    return folder + std::string(SideFileName);
+}
+
+std::string FindSideFile(const std::string& recordingName) {
+    const std::string exact = SideFilePath(recordingName);
+    if (IsRegularFile(exact)) return exact;
+    const std::string folder = exact.substr(0, exact.size() - SideFileName.size());
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().native();
+        if (name != SideFileName && EqualIgnoringAsciiCase(name, SideFileName) && IsRegularFile(folder + name))
+            names.push_back(name);
+    }
+    if (names.empty()) return exact;
+    return folder + *std::min_element(names.begin(), names.end());
 }
 
 bool ReadCalibrationText(const std::string& path, bool tenChannels,
@@ -48,15 +81,9 @@ bool ReadCalibrationText(const std::string& path, bool tenChannels,
 
     // Only a regular file is read: opening a FIFO named S2.txt would wait for a
     // writer forever and freeze the window.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat status {};
-    std::FILE* file = nullptr;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) file = ::fdopen(fd, "rb");
-    if (!file) {
-        ::close(fd);
-        return false;
-    }
+    RegularFile side(path);
+    std::FILE* file = side.Usable() ? side.Stream() : nullptr;
+    if (!file) return false;
     std::size_t stored = 0;
     int c;
     while (stored < defaults.size() && (c = std::getc(file)) != EOF && c != CtrlZ) {
@@ -64,7 +91,6 @@ bool ReadCalibrationText(const std::string& path, bool tenChannels,
     }
     // A read error counts as a file that cannot be opened.
     const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
     if (failed) std::copy(defaults.begin(), defaults.end(), buffer);
     return !failed;
 }
@@ -82,9 +108,10 @@ void ComputeSensitivity(Recording& r) {
         r.Sensitivity[k] = static_cast<float>(static_cast<double>(r.CalibrationValues[k]) / 10.0);
 }
 
-bool LoadCalibration(Recording& r, const std::string& recordingName) {
+bool LoadCalibration(Recording& r, const std::string& recordingName, const std::function<void()>& notice) {
     unsigned char buffer[TenChannelCalibrationLength];
-    const bool read = ReadCalibrationText(SideFilePath(recordingName), r.TenChannels, buffer);
+    const bool read = ReadCalibrationText(FindSideFile(recordingName), r.TenChannels, buffer);
+    if (!read && notice) notice();
     ParseCalibration(r, buffer);
     ComputeSensitivity(r);
     return !read;

@@ -4,6 +4,7 @@
 // a 12-character serial text at 50 .. 61. Characters the file does not
 // supply keep the layout's default text.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ std::string_view DefaultCalibrationText(bool tenChannels);
 // The recording's folder (up to and including its last '/') and "S2.txt".
 std::string SideFilePath(const std::string& recordingName);
 
+// The side file to read: SideFilePath, unless no regular file of that exact
+// name is there and one whose name equals "S2.txt" ignoring ASCII case is
+// (the recorder's card comes from a platform that ignores case); of several,
+// the first in byte order of names.
+std::string FindSideFile(const std::string& recordingName);
+
 // Fills buffer with the layout's default text, then reads at most
 // CalibrationTextLength characters of the file over it in text mode
 // (carriage returns dropped, a Ctrl-Z byte ends the file). Returns false when
@@ -40,7 +47,7 @@ void ParseCalibration(Recording& r, const unsigned char* buffer);
 void ComputeSensitivity(Recording& r);
 
 // The whole step for the recording named recordingName, with TenChannels
-// already set: read the side file (or take the defaults), parse, compute
-// Sensitivity. Returns true when the defaults were used because the file
-// could not be opened; the caller shows the notice.
-bool LoadCalibration(Recording& r, const std::string& recordingName);
+// already set: read the side file found by FindSideFile, or, when it cannot be
+// opened, call notice and take the defaults; parse; compute Sensitivity.
+// Returns true when the defaults were used.
+bool LoadCalibration(Recording& r, const std::string& recordingName, const std::function<void()>& notice = {});

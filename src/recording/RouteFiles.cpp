@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <new>
 #include <stdexcept>
-#include <system_error>
 
 #include "recording/DatFormat.h"
 #include "recording/Decoding.h"
+#include "recording/RegularFile.h"
 
 namespace {
 
@@ -26,8 +26,6 @@ constexpr uint8_t RouteFreePosition[PositionSize] = {0x00, 0x00, 0x34, 0x43, 0x0
 
 // A single write or read of at most this many bytes; larger calls are split.
 constexpr size_t IoChunk = size_t{1} << 30;
-
-std::string Reason(int error) { return std::system_category().message(error); }
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
@@ -95,14 +93,9 @@ int WriteAll(int fd, const uint8_t* data, uint64_t size) {
 }  // namespace
 
 ByteBuffer ReadWholeFile(const std::string& name) {
-    // Non-blocking and regular files only: a FIFO put in the recording's place
-    // would otherwise wait for a writer forever and freeze the window.
-    FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.Get() < 0) CannotRead(name, Reason(errno));
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) CannotRead(name, Reason(errno));
-    if (!S_ISREG(status.st_mode)) CannotRead(name, "it is not a regular file");
-    const uint64_t size = static_cast<uint64_t>(status.st_size);
+    RegularFile file(name);
+    if (!file.Usable()) CannotRead(name, file.Reason());
+    const uint64_t size = static_cast<uint64_t>(file.Status().st_size);
 
     ByteBuffer bytes;
     try {
@@ -116,10 +109,10 @@ ByteBuffer ReadWholeFile(const std::string& name) {
     uint64_t done = 0;
     while (done < size) {
         const size_t chunk = static_cast<size_t>(std::min<uint64_t>(size - done, IoChunk));
-        const ssize_t got = ::read(file.Get(), bytes.data() + done, chunk);
+        const ssize_t got = ::read(file.Descriptor(), bytes.data() + done, chunk);
         if (got < 0) {
             if (errno == EINTR) continue;
-            CannotRead(name, Reason(errno));
+            CannotRead(name, ErrorText(errno));
         }
         if (got == 0) CannotRead(name, "it has become shorter since it was opened");
         done += static_cast<uint64_t>(got);
@@ -174,7 +167,7 @@ std::string FormatFixed6(double value) {
 void WriteFileReplacing(const std::string& name, const void* data, uint64_t size) {
     std::string tempName;
     FileDescriptor file(CreateTemporaryBeside(name, tempName));
-    if (file.Get() < 0) CannotWrite(name, Reason(errno));
+    if (file.Get() < 0) CannotWrite(name, ErrorText(errno));
 
     // A replaced file keeps its permissions, as an overwrite would.
     struct stat existing {};
@@ -189,6 +182,6 @@ void WriteFileReplacing(const std::string& name, const void* data, uint64_t size
     if (error == 0 && ::rename(tempName.c_str(), name.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(tempName.c_str());
-        CannotWrite(name, Reason(error));
+        CannotWrite(name, ErrorText(error));
     }
 }

@@ -23,9 +23,9 @@
 #include "recording/Calibration.h"
 #include "recording/DatFormat.h"
 #include "support/DatWriter.h"
+#include "support/ReadStepHooks.h"
 #include "support/WindowDriving.h"
 #include "ui/Form1.h"
-#include "ui/OpenCommand.h"
 
 using namespace platform::testing;
 using namespace testsupport;
@@ -160,8 +160,7 @@ protected:
         WriteDat(shown, Spec(true, 10));
     }
     void TearDown() override {
-        open_seams::BeforeOpen = nullptr;
-        open_seams::BeforeRead = nullptr;
+        testsupport::ClearReadStepHooks();
     }
     // The recording the user looks at when the bad file comes: two traces
     // shown, impact counts taken.
@@ -215,7 +214,7 @@ FileCase RandomCase(const char* name, std::size_t bytes, unsigned seed) {
 FileCase SwappedCase(const char* name, std::string message, std::function<void(const std::string&)> swap) {
     return {name, Outcome::Refused, std::move(message), [=](const std::string& path) {
                 WriteDat(path, Spec(true, 3));
-                open_seams::BeforeOpen = swap;
+                testsupport::BeforeOpen = swap;
                 return std::vector<uint8_t>{};
             }};
 }

@@ -8,15 +8,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Testing.h"
 #include "recording/Recording.h"
+#include "support/AllocationFailure.h"
 #include "support/DatWriter.h"
+#include "support/ReadStepHooks.h"
 #include "support/WindowDriving.h"
 #include "ui/Form1.h"
-#include "ui/OpenCommand.h"
 
 using namespace platform::testing;
 using namespace testsupport;
@@ -202,9 +204,7 @@ protected:
         WriteS2(dir.File("S2.txt"), S2Spec{});
     }
     void TearDown() override {
-        open_seams::BeforeOpen = nullptr;
-        open_seams::BeforeRead = nullptr;
-        open_seams::AllocateBuffer = nullptr;
+        testsupport::ClearReadStepHooks();
     }
     std::string Write(const std::string& name, const DatSpec& spec) {
         WriteDat(dir.File(name), spec);
@@ -384,6 +384,7 @@ TEST_F(OpenCommandTest, RefusedFileLeavesTheLoadedRecording) {
         const char* what;
         std::function<void()> arrange;
         std::string text;  // a part of the message
+        bool noMemoryForTheFile = false;
     } cases[] = {
         {"too short",
          [&] { WriteBytes(bad, std::vector<uint8_t>(24019, 1)); },
@@ -391,21 +392,16 @@ TEST_F(OpenCommandTest, RefusedFileLeavesTheLoadedRecording) {
         {"vanishes before it is opened",
          [&] {
              WriteDat(bad, Spec(true, 3));
-             open_seams::BeforeOpen = [](const std::string& name) { fs::remove(name); };
+             testsupport::BeforeOpen = [](const std::string& name) { fs::remove(name); };
          },
          " cannot be opened"},
         {"shrinks before it is read",
          [&] {
              WriteDat(bad, Spec(true, 3));
-             open_seams::BeforeRead = [](const std::string& name) { ASSERT_EQ(::truncate(name.c_str(), 30000), 0); };
+             testsupport::BeforeRead = [](const std::string& name) { ASSERT_EQ(::truncate(name.c_str(), 30000), 0); };
          },
          " changed while it was read"},
-        {"no memory for it",
-         [&] {
-             WriteDat(bad, Spec(true, 3));
-             open_seams::AllocateBuffer = [](std::size_t) { return std::unique_ptr<uint8_t[]>(); };
-         },
-         "Out of memory"},
+        {"no memory for it", [&] { WriteDat(bad, Spec(true, 3)); }, "Out of memory", true},
     };
     Open(good);
     UserClick(Form1->CBHullY);
@@ -415,7 +411,15 @@ TEST_F(OpenCommandTest, RefusedFileLeavesTheLoadedRecording) {
         TakeMessages();
         const Snapshot before = Snapshot::Take();
         const int descriptors = OpenDescriptors();
-        Open(bad);
+        {
+            // Only the file's buffer is that large.
+            std::optional<AllocationFailure> noMemory;
+            if (c.noMemoryForTheFile) noMemory.emplace(static_cast<std::size_t>(fs::file_size(bad)));
+            Open(bad);
+            if (noMemory) {
+                EXPECT_EQ(noMemory->Failed(), 1);
+            }
+        }
         TearDown();
         const auto messages = TakeMessages();
         ASSERT_EQ(messages.size(), 1u);

@@ -1,0 +1,14 @@
+#pragma once
+// The moments between the steps of reading a recording that no user action
+// reaches: after its name was found to exist and before it is opened, and
+// after its size was taken and before it is read. The program's own
+// definitions do nothing; a check that must make a file vanish or change at
+// such a moment links definitions of its own in their place.
+#include <string>
+
+namespace read_steps {
+
+void BeforeOpen(const std::string& name);
+void BeforeRead(const std::string& name);
+
+}  // namespace read_steps
