@@ -129,4 +129,45 @@ TEST(Calibration, SideFileThatIsNoRegularFileTakesTheDefaults) {
     }
 }
 
+TEST(Calibration, SideFileWhateverItsCase) {
+    S2Spec exact;
+    exact.Values = TenValues;
+    S2Spec other;
+    other.Values = std::vector<uint32_t>(10, 1234);
+    other.Serial = "Ser. no 0042";
+    const struct {
+        const char* what;
+        std::vector<std::string> files;    // written with `other`, "S2.txt" with `exact`
+        std::vector<std::string> folders;  // folders under these names
+        std::optional<std::string> read;   // the name whose values come out; nullopt: the defaults
+    } cases[] = {
+        {"lower case", {"s2.txt"}, {}, "s2.txt"},
+        {"upper case", {"S2.TXT"}, {}, "S2.TXT"},
+        {"the exact name first", {"S2.txt", "s2.txt", "S2.TXT"}, {}, "S2.txt"},
+        {"the first in byte order", {"s2.txt", "S2.TXT", "S2.Txt"}, {}, "S2.TXT"},
+        {"a folder is passed over", {"s2.txt"}, {"S2.TXT"}, "s2.txt"},
+        {"an exact name that is a folder", {"s2.TXT"}, {"S2.txt"}, "s2.TXT"},
+        {"nothing but a folder", {}, {"s2.txt"}, std::nullopt},
+        {"a longer name does not count", {"S2.txt.bak", "xS2.txt"}, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const std::string& name : c.folders) std::filesystem::create_directory(dir.File(name));
+        for (const std::string& name : c.files) WriteS2(dir.File(name), name == "S2.txt" ? exact : other);
+        Recording r;
+        r.TenChannels = true;
+        bool noticed = false;
+        const bool defaults = LoadCalibration(r, dir.File("REC01.DAT"), [&] { noticed = true; });
+        EXPECT_EQ(defaults, !c.read);
+        EXPECT_EQ(noticed, !c.read);
+        if (c.read) {
+            EXPECT_EQ(FindSideFile(dir.File("REC01.DAT")), dir.File(*c.read));
+        }
+        const uint32_t expected = !c.read ? 6600u : *c.read == "S2.txt" ? 1000u : 1234u;
+        EXPECT_EQ(r.CalibrationValues[0], expected);
+        EXPECT_EQ(r.SerialNumber, !c.read ? "Ser. no 9999" : *c.read == "S2.txt" ? "Ser. no 1234" : "Ser. no 0042");
+    }
+}
+
 }  // namespace

@@ -13,7 +13,8 @@ std::atomic<long> failed{0};
 
 bool ShouldFail(std::size_t bytes) {
     if (!armed.load(std::memory_order_relaxed) || bytes < threshold.load(std::memory_order_relaxed)) return false;
-    if (toSkip.fetch_sub(1) > 0) return false;
+    const long before = toSkip.fetch_sub(1);
+    if (before != 0) return false;  // still to skip, or failed already
     failed.fetch_add(1);
     return true;
 }

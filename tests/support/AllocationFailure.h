@@ -1,6 +1,6 @@
 #pragma once
-// Running out of memory on purpose: while armed, every allocation through
-// operator new of at least minBytes after the first `skip` of them fails
+// Running out of memory on purpose: while armed, the allocation through
+// operator new that is the (skip + 1)th of at least minBytes fails, once
 // (std::bad_alloc, or a null result from the nothrow forms). Linking this
 // replaces the global operator new and delete of the test program.
 #include <cstddef>
@@ -13,7 +13,7 @@ public:
     ~AllocationFailure();
     AllocationFailure(const AllocationFailure&) = delete;
     AllocationFailure& operator=(const AllocationFailure&) = delete;
-    // How many allocations failed so far.
+    // How many allocations failed so far: 0 or 1.
     long Failed() const;
 };
 

@@ -491,4 +491,120 @@ TEST_F(OpenCommandTest, SixChannelRecordingUnticksAndLeavesOutSlotSeven) {
     EXPECT_FALSE(Form1->FilteredTrace(7)->GetActive());
 }
 
+// The recording as a load leaves it, by value: what a later load of the same
+// file must give again, whatever was loaded or filtered in between.
+struct Decoded {
+    std::vector<std::vector<double>> samples;
+    std::vector<std::vector<uint32_t>> raws;
+    std::vector<double> index, speed, numbers;
+
+    static Decoded Take() {
+        TForm1& f = *Form1;
+        Decoded d;
+        const auto n = static_cast<std::size_t>(f.SampleCount);
+        for (int slot = 1; slot <= f.LayoutSlotCount(); ++slot) {
+            d.samples.emplace_back(f.Samples(slot).data(), f.Samples(slot).data() + n);
+            d.raws.emplace_back(f.Raw(slot).data(), f.Raw(slot).data() + n);
+            d.numbers.push_back(f.ChannelOffsets[slot - 1]);
+            d.numbers.insert(d.numbers.end(), std::begin(f.ICICounts[slot]), std::end(f.ICICounts[slot]));
+        }
+        d.index.assign(f.SampleIndex.data(), f.SampleIndex.data() + n);
+        const TChartValueList* knots = f.SpeedTrace()->YValues;
+        d.speed.assign(knots->Value.data(), knots->Value.data() + knots->Count);
+        d.numbers.push_back(f.SampleCount);
+        d.numbers.push_back(f.PlotCount);
+        return d;
+    }
+    bool operator==(const Decoded&) const = default;
+};
+
+TEST_F(OpenCommandTest, RepeatedOpensGiveWhatTheFirstOpenGave) {
+    const std::string first = Write("FIRST.DAT", Spec(true, 12));
+    const std::string other = Write("OTHER.DAT", Spec(true, 9, 5));
+    Open(first);
+    const Decoded once = Decoded::Take();
+
+    Open(first);
+    EXPECT_TRUE(once == Decoded::Take()) << "second open";
+
+    // Every trace of the previous recording shown, filtered, then the same file again.
+    Open(other);
+    for (int slot = 1; slot <= SlotCount; ++slot) UserClick(Form1->ChannelBox(slot));
+    UserClick(Form1->CBSpeed);
+    UserSelect(Form1->RadioGroup1, 1);
+    ASSERT_TRUE(TakeMessages().empty());
+    std::vector<DynamicArray<double>> previous{Form1->SampleIndex};
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        previous.push_back(Form1->Samples(slot));
+        previous.push_back(Form1->Filtered(slot));
+    }
+    Open(first);
+    EXPECT_TRUE(once == Decoded::Take()) << "open after a filter";
+    ExpectLoaded(true, first + " (10 channels) Ser. no 1234" + Start);
+    // No trace still holds an array of the recording it replaced.
+    for (TChartSeries* series : AllSeries())
+        for (const DynamicArray<double>& old : previous) {
+            EXPECT_FALSE(series->XValues->Value.SharesWith(old)) << series->GetTitle();
+            EXPECT_FALSE(series->YValues->Value.SharesWith(old)) << series->GetTitle();
+        }
+}
+
+TEST_F(OpenCommandTest, NoMemoryWhileSizingLeavesAnEmptyRecording) {
+    const std::string shown = Write("SHOWN.DAT", Spec(true, 10));
+    const std::string next = Write("NEXT.DAT", Spec(true, 10, 3));
+    // The file's buffer is the first allocation of 16 KiB or more; then come
+    // the sample indices and the thirty channel arrays.
+    const struct {
+        const char* what;
+        long skip;
+    } cases[] = {{"sample indices", 1}, {"a middle channel array", 12}, {"the last channel array", 31}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(shown);
+        UserClick(Form1->CBHullX);
+        UserClick(Form1->CBPilotZ);
+        UserSelect(Form1->RadioGroup1, 2);
+        TakeMessages();
+        {
+            AllocationFailure noMemory(16 * 1024, c.skip);
+            Open(next);
+            EXPECT_EQ(noMemory.Failed(), 1);
+        }
+        const auto messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, "Out of memory");
+        EXPECT_EQ(messages[0].caption, "Error");
+
+        // Nothing that was sized but never decoded is left to draw or filter.
+        TForm1& f = *Form1;
+        EXPECT_EQ(f.SampleCount, 0);
+        EXPECT_EQ(f.PlotCount, 0);
+        EXPECT_EQ(f.DataFile, nullptr);
+        EXPECT_EQ(f.FileBuffer, nullptr);
+        EXPECT_TRUE(f.SampleIndex.empty());
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            EXPECT_TRUE(f.Raw(slot).empty()) << "slot " << slot;
+            EXPECT_TRUE(f.Samples(slot).empty()) << "slot " << slot;
+            EXPECT_TRUE(f.Filtered(slot).empty()) << "slot " << slot;
+        }
+        for (TChartSeries* series : AllSeries()) EXPECT_FALSE(series->GetActive());
+        for (int pos = 0; pos < f.Chart1->SeriesCount(); ++pos) {
+            EXPECT_EQ(f.Chart1->GetSeries(pos)->XValues->Count, 0) << "trace " << pos;
+            EXPECT_EQ(f.Chart1->GetSeries(pos)->YValues->Count, 0) << "trace " << pos;
+        }
+
+        // The panel still works on the empty recording, and the next open loads.
+        UserClick(f.CBHullX);
+        UserSelect(f.RadioGroup1, 0);
+        UserSelectTab(f.PageControl1, f.TabSheet2);
+        UserSelectTab(f.PageControl1, f.TabSheet1);
+        EXPECT_TRUE(TakeMessages().empty());
+        f.Chart1->Render();
+        Open(next);
+        EXPECT_TRUE(TakeMessages().empty());
+        ExpectLoaded(true, next + " (10 channels) Ser. no 1234" + Start);
+        ExpectDecoded(3);
+    }
+}
+
 }  // namespace
