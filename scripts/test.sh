@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 # locales for the test under a comma decimal separator.
 scripts/setup.sh clang libclang-rt-14-dev xvfb xdotool python3-pil \
   cups printer-driver-cups-pdf poppler-utils locales
+cmake --build build
 
 # A PDF printer as the default printer while the suite runs.
 scripts/cups-test-printer.sh start
