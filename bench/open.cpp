@@ -6,8 +6,13 @@
 //
 // OpenFirst runs once in the fresh process: its peak_rss_MB is the peak
 // resident memory of the program right after opening the recording. Open then
-// opens it again and again; its peak also holds the previous recording, which
-// the traces keep until the new one is handed to them.
+// opens it again and again. OpenPeaks opens it three times in a fresh process
+// and gives the peak of each open on its own; OpenAfterFilter opens it once
+// more after "Filter channels" on ten channels, against what was resident
+// before plus the file's size:
+//
+//   build/bench/open --benchmark_filter=OpenPeaks
+//   build/bench/open --benchmark_filter=OpenAfterFilter
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -16,7 +21,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Testing.h"
+#include "ResidentMemory.h"
+#include "seam/Testing.h"
 #include "support/DatWriter.h"
 #include "ui/Form1.h"
 
@@ -90,6 +96,50 @@ void BM_Open(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Form1->FileSize));
 }
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+
+// The peak of each of three opens in a fresh process, each counted from the
+// resident memory before it.
+void BM_OpenPeaks(benchmark::State& state) {
+    Setup();
+    double peaks[3] = {};
+    for (auto _ : state) {
+        for (double& peak : peaks) {
+            bench::ResetPeak();
+            OpenOnce();
+            peak = bench::PeakResidentMB();
+        }
+    }
+    state.counters["first_MB"] = peaks[0];
+    state.counters["second_MB"] = peaks[1];
+    state.counters["third_MB"] = peaks[2];
+    state.counters["second_ratio"] = peaks[1] / peaks[0];
+    state.counters["third_ratio"] = peaks[2] / peaks[0];
+}
+BENCHMARK(BM_OpenPeaks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// An open after ten channels were shown and filtered at 100 Hz: its peak
+// against what was resident before it plus the recording's size.
+void BM_OpenAfterFilter(benchmark::State& state) {
+    Setup();
+    double before = 0, peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        OpenOnce();
+        for (int slot = 1; slot <= SlotCount; ++slot) platform::testing::UserClick(Form1->ChannelBox(slot));
+        platform::testing::UserSelect(Form1->RadioGroup1, 1);
+        before = bench::ResidentMB();
+        bench::ResetPeak();
+        state.ResumeTiming();
+        OpenOnce();
+        peak = bench::PeakResidentMB();
+    }
+    const double file = static_cast<double>(Form1->FileSize) / (1024.0 * 1024.0);
+    state.counters["before_MB"] = before;
+    state.counters["file_MB"] = file;
+    state.counters["peak_MB"] = peak;
+    state.counters["ratio"] = peak / (before + file);
+}
+BENCHMARK(BM_OpenAfterFilter)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 #include "dsp/ImpactCounting.h"
 #include "dsp/LowPass.h"
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "recording/Acceleration.h"
 #include "support/DatWriter.h"
 #include "ui/Form1.h"

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/Forms.h"
+#include "platform/Events.h"
 
 namespace {
 

@@ -5,10 +5,13 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "platform/Forms.h"
-#include "platform/Testing.h"
-
 namespace {
+
+platform::DialogHost host;
+
+void EnsureApplication() {
+    if (!QCoreApplication::instance() && host.ensureApplication) host.ensureApplication();
+}
 
 QString Qs(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -23,14 +26,14 @@ QStringList NameFilterList(const std::string& filter) {
     return result;
 }
 
-QWidget* MainWindow() {
-    return Application && Application->GetMainForm() ? Application->GetMainForm()->Widget() : nullptr;
-}
+}  // namespace
 
-// Runs a real file dialog; true with the chosen name in fileName.
-bool RunFileDialog(TCommonDialog& dialog, bool save) {
-    if (Application && !QCoreApplication::instance()) Application->Initialize();
-    QFileDialog box(MainWindow());
+void platform::SetDialogHost(DialogHost installed) { host = installed; }
+
+bool platform::RunFileDialog(TCommonDialog& dialog, DialogKind kind) {
+    const bool save = kind == DialogKind::Save;
+    EnsureApplication();
+    QFileDialog box(host.mainWindow ? host.mainWindow() : nullptr);
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The callers test the name themselves: a name that does not exist is an answer too.
@@ -50,35 +53,23 @@ bool RunFileDialog(TCommonDialog& dialog, bool save) {
     return true;
 }
 
-bool ExecuteDialog(TCommonDialog& dialog, platform::testing::DialogKind kind) {
-    if (platform::testing::Scripted()) {
-        std::string path;
-        if (!platform::testing::NextDialogAnswer(kind, path)) return false;
-        dialog.FileName = path;
-        return true;
-    }
-    return RunFileDialog(dialog, kind == platform::testing::DialogKind::Save);
-}
-
-}  // namespace
-
 std::string QtNameFilters(const std::string& filter) {
     return NameFilterList(filter).join(QStringLiteral(";;")).toStdString();
 }
 
-bool TOpenDialog::Execute() { return ExecuteDialog(*this, platform::testing::DialogKind::Open); }
-
-bool TSaveDialog::Execute() { return ExecuteDialog(*this, platform::testing::DialogKind::Save); }
-
-int ShowMessageBox(const std::string& text, const std::string& caption) {
-    if (platform::testing::Scripted()) {
-        platform::testing::RecordMessage(text, caption);
-        return IDOK;
-    }
-    if (Application && !QCoreApplication::instance()) Application->Initialize();
+void platform::RunMessageBox(const std::string& text, const std::string& caption) {
+    EnsureApplication();
     QMessageBox box(QMessageBox::NoIcon, Qs(caption), Qs(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+bool TOpenDialog::Execute() { return platform::AnswerFileDialog(*this, platform::DialogKind::Open); }
+
+bool TSaveDialog::Execute() { return platform::AnswerFileDialog(*this, platform::DialogKind::Save); }
+
+int ShowMessageBox(const std::string& text, const std::string& caption) {
+    platform::AnswerMessageBox(text, caption);
     return IDOK;
 }
 

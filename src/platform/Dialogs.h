@@ -1,9 +1,10 @@
 #pragma once
-// File dialogs and message boxes. While tests script answers
-// (platform/Testing.h) no real dialog opens.
+// File dialogs and message boxes.
 #include <string>
 
 #include "platform/Classes.h"
+
+class QWidget;
 
 // Filter in the "description|pattern|description|pattern" form.
 class TCommonDialog : public TComponent {
@@ -46,6 +47,29 @@ constexpr int IDOK = 1;
 // A modal box with an OK button and no icon; the owner is not used. Texts are
 // wide strings here. Returns IDOK.
 int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, unsigned type);
-// The same with UTF-8 texts. While tests script answers the box is recorded
-// and answered at once.
+// The same with UTF-8 texts.
 int ShowMessageBox(const std::string& text, const std::string& caption);
+
+namespace platform {
+
+// What the dialogs need of the application object, which installs it: the
+// window a file dialog is centred on, and the Qt application made on demand.
+struct DialogHost {
+    QWidget* (*mainWindow)() = nullptr;
+    void (*ensureApplication)() = nullptr;
+};
+void SetDialogHost(DialogHost host);
+
+enum class DialogKind { Open, Save };
+
+// Where a file dialog or a message box gets its answer. The program's own
+// definitions run the real ones below; a check that answers for the user
+// links definitions of its own in their place.
+bool AnswerFileDialog(TCommonDialog& dialog, DialogKind kind);
+void AnswerMessageBox(const std::string& text, const std::string& caption);
+
+// The real Qt dialogs: true with the chosen name in dialog.FileName.
+bool RunFileDialog(TCommonDialog& dialog, DialogKind kind);
+void RunMessageBox(const std::string& text, const std::string& caption);
+
+}  // namespace platform

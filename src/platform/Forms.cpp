@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/Dialogs.h"
+#include "platform/Events.h"
 #include "platform/Menus.h"
 
 TApplication* Application = new TApplication;
@@ -149,7 +150,21 @@ void TForm::AfterConstruction() {
 
 // ---- TApplication
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr) {
+    SetExceptionDisplay([](const Exception& e) {
+        if (Application)
+            Application->ShowException(e);
+        else
+            ShowMessageBox(e.Message, "Tovel");
+    });
+    platform::SetDialogHost({[]() -> QWidget* {
+                       return Application && Application->GetMainForm() ? Application->GetMainForm()->Widget()
+                                                                         : nullptr;
+                   },
+                   [] {
+                       if (Application) Application->Initialize();
+                   }});
+}
 
 void TApplication::Initialize() {
     if (!QCoreApplication::instance()) {
@@ -188,41 +203,4 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const Exception& e) {
     std::string caption = MainForm && !MainForm->GetText().empty() ? MainForm->GetText() : Title;
     ShowMessageBox(e.Message, caption);
-}
-
-// ---- Handler dispatch
-
-namespace {
-
-void ShowHandlerError(const Exception& e) noexcept {
-    try {
-        if (Application)
-            Application->ShowException(e);
-        else
-            ShowMessageBox(e.Message, "Tovel");
-    } catch (...) {
-        // Nothing may cross the event loop, not even a failing display.
-    }
-}
-
-void ShowHandlerError(const char* message) noexcept {
-    try {
-        ShowHandlerError(Exception(message));
-    } catch (...) {
-    }
-}
-
-}  // namespace
-
-void RunHandler(const TNotifyEvent& handler, TObject* sender) {
-    if (!handler) return;
-    try {
-        handler(sender);
-    } catch (const Exception& e) {
-        ShowHandlerError(e);
-    } catch (const std::exception& e) {
-        ShowHandlerError(e.what());
-    } catch (...) {
-        ShowHandlerError("");
-    }
 }

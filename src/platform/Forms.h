@@ -4,11 +4,10 @@
 
 #include "platform/Controls.h"
 #include "platform/Exception.h"
-
-class TMainMenu;
+#include "platform/Menus.h"
 
 // A top-level window: the menu bar on top, the client area below it.
-class TForm : public TWinControl {
+class TForm : public TWinControl, public TMenuHost {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -17,8 +16,8 @@ public:
     void SetClientSize(int width, int height);
     int GetClientWidth() const;
     int GetClientHeight() const;
-    void SetMenu(TMainMenu* menu);
-    TMainMenu* GetMenu() const { return Menu; }
+    void SetMenu(TMainMenu* menu) override;
+    TMainMenu* GetMenu() const override { return Menu; }
     // Shows the window, centred on the screen the first time.
     void Show();
     void Close();
@@ -84,7 +83,3 @@ private:
 };
 
 extern TApplication* Application;
-
-// Runs an event handler as the message loop would: an escaping exception is
-// shown by the application's exception display and does not cross Qt.
-void RunHandler(const TNotifyEvent& handler, TObject* sender);

@@ -5,10 +5,10 @@
 #include <QMenuBar>
 #include <algorithm>
 
-#include "platform/Forms.h"
+#include "platform/Events.h"
 
-TMainMenu::TMainMenu(TForm* owner) : TComponent(owner), bar_(new QMenuBar) {
-    if (owner) owner->SetMenu(this);
+TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), bar_(new QMenuBar) {
+    if (auto* host = dynamic_cast<TMenuHost*>(owner)) host->SetMenu(this);
 }
 
 QMenuBar* TMainMenu::MenuBar() const { return bar_.data(); }
@@ -16,7 +16,7 @@ QMenuBar* TMainMenu::MenuBar() const { return bar_.data(); }
 TMainMenu::~TMainMenu() {
     DestroyComponents();
     for (TMenuItem* item : Items) item->Menu = nullptr;
-    if (auto* form = dynamic_cast<TForm*>(GetOwner()); form && form->GetMenu() == this) form->SetMenu(nullptr);
+    if (auto* host = dynamic_cast<TMenuHost*>(GetOwner()); host && host->GetMenu() == this) host->SetMenu(nullptr);
     delete bar_.data();
 }
 

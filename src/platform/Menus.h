@@ -9,13 +9,23 @@
 class QAction;
 class QMenu;
 class QMenuBar;
-class TForm;
+class TMainMenu;
 class TMenuItem;
+
+// A window that shows a main menu; the form is one.
+class TMenuHost {
+public:
+    virtual void SetMenu(TMainMenu* menu) = 0;
+    virtual TMainMenu* GetMenu() const = 0;
+
+protected:
+    ~TMenuHost() = default;
+};
 
 class TMainMenu : public TComponent {
 public:
-    // Becomes the owner form's menu.
-    explicit TMainMenu(TForm* owner);
+    // Becomes the owner's menu when the owner hosts menus.
+    explicit TMainMenu(TComponent* owner);
     ~TMainMenu() override;
     // Top-level items, in order.
     std::vector<TMenuItem*> Items;

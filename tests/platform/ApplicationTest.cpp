@@ -11,7 +11,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "support/QtApp.h"
 
 namespace {

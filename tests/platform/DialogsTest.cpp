@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "platform/Dialogs.h"
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "support/QtApp.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Menus.h"
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "support/QtApp.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "support/QtApp.h"
 
 #include "platform/Forms.h"
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 
 void EnsureQtApplication() { Application->Initialize(); }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "ui/Form1.h"
 
 namespace testsupport {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "recording/Calibration.h"
 #include "recording/DatFormat.h"
 #include "support/DatWriter.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "PanelFixture.h"
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 
 namespace panel_test {
 namespace {

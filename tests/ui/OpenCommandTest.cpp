@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "recording/Recording.h"
 #include "support/AllocationFailure.h"
 #include "support/DatWriter.h"

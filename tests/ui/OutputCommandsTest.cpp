@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Forms.h"
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "recording/RouteFiles.h"
 #include "support/DatWriter.h"
 #include "ui/Form1.h"

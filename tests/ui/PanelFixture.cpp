@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "support/DatWriter.h"
 #include "support/WindowDriving.h"
 

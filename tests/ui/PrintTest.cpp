@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "support/DatWriter.h"
 #include "ui/Form1.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/ProgramEntry.h"
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "PanelFixture.h"
 #include "platform/SysUtils.h"
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 
 namespace panel_test {
 namespace {

@@ -1,5 +1,5 @@
-// The scripting half of the test seam; StartHeadless lives with the main window.
-#include "platform/Testing.h"
+// The scripted answers, the message log and the user's actions.
+#include "seam/Testing.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -126,3 +126,17 @@ void UserClickMenu(TMenuItem* item) {
 }
 
 }  // namespace platform::testing
+
+// In place of the real dialogs while the script answers.
+bool platform::AnswerFileDialog(TCommonDialog& dialog, DialogKind kind) {
+    if (!testing::Scripted()) return RunFileDialog(dialog, kind);
+    std::string path;
+    if (!testing::NextDialogAnswer(kind, path)) return false;
+    dialog.FileName = path;
+    return true;
+}
+
+void platform::AnswerMessageBox(const std::string& text, const std::string& caption) {
+    if (!testing::Scripted()) return RunMessageBox(text, caption);
+    testing::RecordMessage(text, caption);
+}

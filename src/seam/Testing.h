@@ -1,8 +1,11 @@
 #pragma once
 // The seam through which tests, benchmarks and other checks answer dialogs and
-// act as a user would, on the real widgets.
+// act as a user would, on the real widgets. Linking it puts its answers in
+// place of the real dialogs and message boxes (while Scripted() holds).
 #include <string>
 #include <vector>
+
+#include "platform/Dialogs.h"
 
 class TControl;
 class TRadioGroup;
@@ -44,7 +47,7 @@ void UserClickMenu(TMenuItem* item);
 // SetScripted(false) asks for real dialogs.
 bool Scripted();
 void SetScripted(bool on);
-enum class DialogKind { Open, Save };
+using platform::DialogKind;
 // Pops the next answer; false means cancel.
 bool NextDialogAnswer(DialogKind kind, std::string& path);
 void RecordMessage(const std::string& text, const std::string& caption);

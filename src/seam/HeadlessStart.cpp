@@ -5,7 +5,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Forms.h"
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "ui/Form1.h"
 
 void platform::testing::StartHeadless() {
