@@ -1,37 +1,29 @@
 // Channel boxes and invert boxes: one routine per family, driven by the slot
-// tables of the window.
+// table.
 #include <algorithm>
 #include <cstddef>
 
 #include "recording/Acceleration.h"
 #include "ui/ChannelPanel.h"
 #include "ui/Form1.h"
+#include "ui/SlotTable.h"
 #include "ui/WaitCursor.h"
-
-namespace {
-
-// Slots 4 to 6 carry a layout-dependent name on their raw trace; slots 7 to
-// 10 exist only in the ten-channel layout and always use its names.
-bool IsPilotSlot(int slot) { return slot >= 4 && slot <= 6; }
-bool HasFixedName(int slot) { return slot >= 7; }
-
-}  // namespace
 
 void TForm1::ChannelBoxClick(int slot) {
     const int item = RadioGroup1->GetItemIndex();
     if (ChannelBox(slot)->GetChecked()) {
         if (item == -1) {
             InvertBox(slot)->SetEnabled(true);
-            if (HasFixedName(slot)) RawTrace(slot)->SetTitle(SlotName(slot, true));
+            if (IsTenChannelOnlySlot(slot)) RawTrace(slot)->SetTitle(SlotName(slot, true));
             RawTrace(slot)->SetActive(true);
         } else {
             InvertBox(slot)->SetEnabled(false);
-            if (HasFixedName(slot)) FilteredTrace(slot)->SetTitle(SlotName(slot, true));
+            if (IsTenChannelOnlySlot(slot)) FilteredTrace(slot)->SetTitle(SlotName(slot, true));
             FilteredTrace(slot)->SetActive(true);
             if (auto cutoff = CutoffOfItem(item)) {
                 WaitCursor wait;
                 FilterSlot(slot, *cutoff, PlotCount);
-                ShowSeries(slot + 11, slot);
+                ShowSeries(FilteredSeriesNumber(slot), slot);
             }
         }
         if (IsPilotSlot(slot)) RawTrace(slot)->SetTitle(SlotName(slot, TenChannels));

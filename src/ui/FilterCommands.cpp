@@ -1,14 +1,13 @@
 // "Filter channels" and "Clear filter".
 #include "ui/ChannelPanel.h"
 #include "ui/Form1.h"
+#include "ui/SlotTable.h"
 #include "ui/WaitCursor.h"
 
 void TForm1::RadioGroup1Click(TObject*) {
     for (int slot = 1; slot <= SlotCount; ++slot) InvertBox(slot)->SetEnabled(false);
 
-    bool anyTicked = false;
-    for (int slot = 1; slot <= LayoutSlotCount() && !anyTicked; ++slot) anyTicked = ChannelBox(slot)->GetChecked();
-    if (!anyTicked) {
+    if (!AnyChannelTicked()) {
         // Cleared first, so that no item shows as selected under the message.
         RadioGroup1->SetItemIndex(-1);
         MessageBoxW(nullptr, L"Set channel", L"Error", MB_OK);
@@ -23,7 +22,7 @@ void TForm1::RadioGroup1Click(TObject*) {
         if (!ChannelBox(slot)->GetChecked()) continue;
         RawTrace(slot)->SetActive(false);
         FilterSlot(slot, *cutoff, PlotCount);
-        ShowSeries(slot + 11, slot);
+        ShowSeries(FilteredSeriesNumber(slot), slot);
     }
 }
 

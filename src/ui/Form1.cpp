@@ -26,7 +26,9 @@ TForm1::~TForm1() {
 void TForm1::FormCreate(TObject*) {
     SaveFileDialog->SetFilter("*.bmp|*.bmp");
     SaveFileDialog->SetFilterIndex(1);
-    for (int position = 0; position <= 10; ++position) Chart1->GetSeries(position)->SetActive(false);
+    // The raw traces, then the speed trace; the filtered traces stay active.
+    for (int slot = 1; slot <= SlotCount; ++slot) RawTrace(slot)->SetActive(false);
+    SpeedTrace()->SetActive(false);
     CBSpeed->SetEnabled(false);
     for (int slot = 1; slot <= SlotCount; ++slot) ChannelBox(slot)->SetEnabled(false);
     SaveGPSdata1->SetEnabled(false);
@@ -35,19 +37,8 @@ void TForm1::FormCreate(TObject*) {
     Print->SetEnabled(false);
 }
 
-namespace {
-
-using BoxMember = TCheckBox* TForm1::*;
-
-constexpr BoxMember ChannelBoxes[SlotCount] = {
-    &TForm1::CBHullX,      &TForm1::CBHullY,      &TForm1::CBHullZ,      &TForm1::CBPilotX, &TForm1::CBPilotY,
-    &TForm1::CBPilotZ,     &TForm1::CBNavigatorX, &TForm1::CBNavigatorY, &TForm1::CBNavigatorZ,
-    &TForm1::CBSpare};
-constexpr BoxMember InvertBoxes[SlotCount] = {
-    &TForm1::CheckBox1, &TForm1::CheckBox2, &TForm1::CheckBox3, &TForm1::CheckBox4, &TForm1::CheckBox5,
-    &TForm1::CheckBox6, &TForm1::CheckBox7, &TForm1::CheckBox8, &TForm1::CheckBox9, &TForm1::CheckBox10};
-
-}  // namespace
-
-TCheckBox* TForm1::ChannelBox(int slot) const { return this->*ChannelBoxes[SlotIndex(slot)]; }
-TCheckBox* TForm1::InvertBox(int slot) const { return this->*InvertBoxes[SlotIndex(slot)]; }
+bool TForm1::AnyChannelTicked() const {
+    for (int slot = 1; slot <= LayoutSlotCount(); ++slot)
+        if (ChannelBox(slot)->GetChecked()) return true;
+    return false;
+}

@@ -48,13 +48,15 @@ public:
 
     int32_t PlotCount = 0;
 
-    // Slot tables (slot 1 .. 10).
+    // A slot's controls (slot 1 .. 10), found through the slot table.
     TCheckBox* ChannelBox(int slot) const;
     TCheckBox* InvertBox(int slot) const;
-    TChartSeries* RawTrace(int slot) const { return Chart1->GetSeries(slot - 1); }
-    TChartSeries* FilteredTrace(int slot) const { return Chart1->GetSeries(slot + 10); }
-    TChartSeries* SpeedTrace() const { return Chart1->GetSeries(10); }
-    TChartSeries* ImpactBars(int slot) const { return Chart2->GetSeries(slot - 1); }
+    TChartSeries* RawTrace(int slot) const;
+    TChartSeries* FilteredTrace(int slot) const;
+    TChartSeries* SpeedTrace() const;
+    TChartSeries* ImpactBars(int slot) const;
+    // Whether any channel box of the loaded layout is ticked.
+    bool AnyChannelTicked() const;
 
     // Events.
     void FormCreate(TObject* Sender);
@@ -127,7 +129,7 @@ public:
     void SortNavigatorZFiltered(int32_t n) { SortSlotFiltered(9, n); }
     void SortSpareFiltered(int32_t n) { SortSlotFiltered(10, n); }
 
-    // One routine per family, driven by the slot tables.
+    // One routine per family, driven by the slot table.
     void ChannelBoxClick(int slot);
     void InvertBoxClick(int slot);
     void FilterSlot(int slot, double cutoff, int32_t numSamples) {

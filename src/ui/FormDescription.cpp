@@ -7,113 +7,39 @@
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 
 #include "ui/Form1.h"
+#include "ui/SlotTable.h"
 #include "ui/WindowIcon.h"
 
 namespace {
 
-using Handler = void (TForm1::*)(TObject*);
-using BoxMember = TCheckBox* TForm1::*;
-using LineMember = TFastLineSeries* TForm1::*;
-using BarMember = TBarSeries* TForm1::*;
-
-struct Rgb {
-    int r, g, b;
+// Chart1's traces by position, each with whether it is drawn decimated: the
+// raw and the speed traces are, the filtered traces draw every point.
+struct LineSeriesAt {
+    const TraceSpec* spec = nullptr;
+    bool decimated = false;
 };
 
-struct LineSeriesRow {
-    LineMember member;
-    const char* name;
-    const char* title;
-    Rgb color;
-    bool decimated;
-};
+std::array<LineSeriesAt, Chart1SeriesCount> Chart1Layout() {
+    std::array<LineSeriesAt, Chart1SeriesCount> layout{};
+    for (const SlotRow& row : Slots) {
+        layout[row.raw.position] = {&row.raw, true};
+        layout[row.filtered.position] = {&row.filtered, false};
+    }
+    layout[SpeedTraceSpec.position] = {&SpeedTraceSpec, true};
+    return layout;
+}
 
-// Chart1 by position: raw traces of slots 1-10, the speed trace, filtered traces of slots 1-10.
-const LineSeriesRow LineSeriesTable[] = {
-    {&TForm1::Series1, "Series1", "Hull X", {255, 0, 0}, true},
-    {&TForm1::Series2, "Series2", "Hull Y", {0, 128, 0}, true},
-    {&TForm1::Series3, "Series3", "Hull Z", {0, 64, 128}, true},
-    {&TForm1::Series4, "Series4", "Pilot X", {185, 185, 0}, true},
-    {&TForm1::Series5, "Series5", "Pilot Y", {128, 64, 64}, true},
-    {&TForm1::Series6, "Series6", "Pilot Z", {0, 0, 0}, true},
-    {&TForm1::Series7, "Series7", "Navigator X", {255, 128, 64}, true},
-    {&TForm1::Series8, "Series8", "Navigator Y", {128, 0, 255}, true},
-    {&TForm1::Series9, "Series9", "Navigator Z", {128, 128, 128}, true},
-    {&TForm1::Series10, "Series10", "Spare", {255, 128, 192}, true},
-    {&TForm1::Series11, "Series11", "Speed", {0, 0, 255}, true},
-    {&TForm1::Series22, "Series22", "Hull X", {255, 0, 0}, false},
-    {&TForm1::Series23, "Series23", "Hull Y", {0, 128, 0}, false},
-    {&TForm1::Series24, "Series24", "Hull Z", {0, 64, 128}, false},
-    {&TForm1::Series25, "Series25", "Pilot X", {189, 189, 0}, false},
-    {&TForm1::Series26, "Series26", "Pilot Y", {128, 64, 64}, false},
-    {&TForm1::Series27, "Series27", "Pilot Z", {0, 0, 0}, false},
-    {&TForm1::Series28, "Series28", "Navigator X", {255, 128, 64}, false},
-    {&TForm1::Series29, "Series29", "Navigator Y", {128, 0, 255}, false},
-    {&TForm1::Series30, "Series30", "Navigator Z", {128, 128, 128}, false},
-    {&TForm1::Series31, "Series31", "Spare", {255, 128, 192}, false},
-};
+std::array<const BarsSpec*, Chart2SeriesCount> Chart2Layout() {
+    std::array<const BarsSpec*, Chart2SeriesCount> layout{};
+    for (const SlotRow& row : Slots) layout[row.bars.position] = &row.bars;
+    return layout;
+}
 
-struct BarSeriesRow {
-    BarMember member;
-    const char* name;
-    const char* title;
-    Rgb color;
-    bool fullWidth;
-};
-
-// Chart2 by position: impact bars of slots 1-10.
-const BarSeriesRow BarSeriesTable[] = {
-    {&TForm1::Series12, "Series12", "Hull X", {255, 0, 0}, true},
-    {&TForm1::Series13, "Series13", "Hull Y", {0, 128, 0}, true},
-    {&TForm1::Series14, "Series14", "Hull Z", {0, 64, 128}, false},
-    {&TForm1::Series15, "Series15", "", {206, 206, 0}, false},
-    {&TForm1::Series16, "Series16", "", {128, 64, 64}, false},
-    {&TForm1::Series17, "Series17", "", {0, 0, 0}, false},
-    {&TForm1::Series18, "Series18", "", {255, 128, 64}, false},
-    {&TForm1::Series19, "Series19", "", {128, 0, 255}, false},
-    {&TForm1::Series20, "Series20", "", {128, 128, 128}, false},
-    {&TForm1::Series21, "Series21", "", {255, 128, 192}, false},
-};
-
-struct BoxRow {
-    BoxMember member;
-    const char* name;
-    const char* caption;
-    int left, top, width, tabOrder;
-    bool enabled;
-    Handler onClick;
-};
-
-// Channel boxes: speed, then slots 1-10.
-const BoxRow ChannelBoxTable[] = {
-    {&TForm1::CBSpeed, "CBSpeed", "Speed", 20, 45, 97, 0, true, &TForm1::CBSpeedClick},
-    {&TForm1::CBHullX, "CBHullX", "Hull x", 20, 84, 53, 1, true, &TForm1::CBHullXClick},
-    {&TForm1::CBHullY, "CBHullY", "Hull y", 20, 107, 53, 2, true, &TForm1::CBHullYClick},
-    {&TForm1::CBHullZ, "CBHullZ", "Hull z", 20, 130, 53, 3, true, &TForm1::CBHullZClick},
-    {&TForm1::CBPilotX, "CBPilotX", "Pilot x", 20, 153, 53, 4, true, &TForm1::CBPilotXClick},
-    {&TForm1::CBPilotY, "CBPilotY", "Pilot y", 20, 176, 53, 5, true, &TForm1::CBPilotYClick},
-    {&TForm1::CBPilotZ, "CBPilotZ", "Pilot z", 20, 199, 53, 6, true, &TForm1::CBPilotZClick},
-    {&TForm1::CBNavigatorX, "CBNavigatorX", "Nav. x", 20, 222, 53, 7, true, &TForm1::CBNavigatorXClick},
-    {&TForm1::CBNavigatorY, "CBNavigatorY", "Nav. y", 20, 245, 53, 8, true, &TForm1::CBNavigatorYClick},
-    {&TForm1::CBNavigatorZ, "CBNavigatorZ", "Nav. z", 20, 268, 53, 9, true, &TForm1::CBNavigatorZClick},
-    {&TForm1::CBSpare, "CBSpare", "Spare", 20, 291, 97, 10, true, &TForm1::CBSpareClick},
-};
-
-// Invert boxes of slots 1-4 and 5-10 (StaticText1 is created between them).
-const BoxRow InvertBoxTable[] = {
-    {&TForm1::CheckBox1, "CheckBox1", "", 112, 84, 97, 13, false, &TForm1::CheckBox1Click},
-    {&TForm1::CheckBox2, "CheckBox2", "", 112, 107, 97, 14, false, &TForm1::CheckBox2Click},
-    {&TForm1::CheckBox3, "CheckBox3", "", 112, 130, 97, 15, false, &TForm1::CheckBox3Click},
-    {&TForm1::CheckBox4, "CheckBox4", "", 112, 153, 89, 16, false, &TForm1::CheckBox4Click},
-    {&TForm1::CheckBox5, "CheckBox5", "", 112, 176, 89, 18, false, &TForm1::CheckBox5Click},
-    {&TForm1::CheckBox6, "CheckBox6", "", 112, 199, 89, 19, false, &TForm1::CheckBox6Click},
-    {&TForm1::CheckBox7, "CheckBox7", "", 112, 222, 89, 20, false, &TForm1::CheckBox7Click},
-    {&TForm1::CheckBox8, "CheckBox8", "", 112, 245, 89, 21, false, &TForm1::CheckBox8Click},
-    {&TForm1::CheckBox9, "CheckBox9", "", 112, 268, 89, 22, false, &TForm1::CheckBox9Click},
-    {&TForm1::CheckBox10, "CheckBox10", "", 112, 291, 89, 23, false, &TForm1::CheckBox10Click},
-};
+constexpr BoxSpec SpeedBox = {&TForm1::CBSpeed, "CBSpeed", "Speed", 97, 0, &TForm1::CBSpeedClick};
+constexpr int SpeedBoxTop = 45;
 
 TColor FromQColor(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
 
@@ -141,7 +67,7 @@ void TForm1::CreateComponents() {
     window->setWindowIcon(MakeWindowIcon());
 
     const TColor buttonHighlight = FromQColor(QApplication::palette().color(QPalette::Light));
-    auto bind = [this](Handler handler) { return [this, handler](TObject* sender) { (this->*handler)(sender); }; };
+    auto bind = [this](ClickHandler handler) { return [this, handler](TObject* sender) { (this->*handler)(sender); }; };
 
     // 0
     StatusBar = new TStatusBar(this, this);
@@ -172,14 +98,14 @@ void TForm1::CreateComponents() {
     Chart1->MouseWheelZooms = true;
     Chart1->PanelColor = buttonHighlight;
     Chart1->PrintMargins = {15, 21, 15, 21};
-    for (const LineSeriesRow& row : LineSeriesTable) {
+    for (const LineSeriesAt& at : Chart1Layout()) {
         TFastLineSeries* series = new TFastLineSeries(this, Chart1);
-        this->*row.member = series;
-        series->Name = row.name;
-        series->SetTitle(row.title);
-        series->SetSeriesColor(RGBColor(row.color.r, row.color.g, row.color.b));
-        series->SetDrawAllPoints(!row.decimated);
-        if (row.decimated) series->SetDrawAllPointsStyle(TDrawAllPointsStyle::daMinMax);
+        this->*at.spec->member = series;
+        series->Name = at.spec->name;
+        series->SetTitle(at.spec->title);
+        series->SetSeriesColor(at.spec->color);
+        series->SetDrawAllPoints(!at.decimated);
+        if (at.decimated) series->SetDrawAllPointsStyle(TDrawAllPointsStyle::daMinMax);
     }
 
     // 25 .. 36
@@ -203,13 +129,13 @@ void TForm1::CreateComponents() {
     Chart2->Margins.Top = 2;
     Chart2->PanelColor = buttonHighlight;
     Chart2->PrintMargins = {15, 20, 15, 20};
-    for (const BarSeriesRow& row : BarSeriesTable) {
+    for (const BarsSpec* spec : Chart2Layout()) {
         TBarSeries* series = new TBarSeries(this, Chart2);
-        this->*row.member = series;
-        series->Name = row.name;
-        series->SetTitle(row.title);
-        series->SetSeriesColor(RGBColor(row.color.r, row.color.g, row.color.b));
-        if (row.fullWidth) series->SetBarWidthPercent(100);
+        this->*spec->member = series;
+        series->Name = spec->name;
+        series->SetTitle(spec->title);
+        series->SetSeriesColor(spec->color);
+        if (spec->fullWidth) series->SetBarWidthPercent(100);
         series->SetMarksVisible(false);
     }
     PageControl1->SetActivePage(TabSheet1);
@@ -228,17 +154,19 @@ void TForm1::CreateComponents() {
     const int captionWidth = Label5->Widget()->fontMetrics().horizontalAdvance(QStringLiteral("Channel Explorer"));
     Label5->SetBounds(8, 7, std::max(82, captionWidth), 13);
 
-    auto makeBox = [&](const BoxRow& row) {
+    // The speed box and the channel boxes start enabled, the invert boxes disabled.
+    auto makeBox = [&](const BoxSpec& spec, int left, int top, bool enabled) {
         TCheckBox* box = new TCheckBox(this, Panel1);
-        this->*row.member = box;
-        box->Name = row.name;
-        box->SetCaption(row.caption);
-        box->SetBounds(row.left, row.top, row.width, 17);
-        box->SetTabOrder(row.tabOrder);
-        box->SetEnabled(row.enabled);
-        box->OnClick = bind(row.onClick);
+        this->*spec.member = box;
+        box->Name = spec.name;
+        box->SetCaption(spec.caption);
+        box->SetBounds(left, top, spec.width, BoxHeight);
+        box->SetTabOrder(spec.tabOrder);
+        box->SetEnabled(enabled);
+        box->OnClick = bind(spec.onClick);
     };
-    for (const BoxRow& row : ChannelBoxTable) makeBox(row);
+    makeBox(SpeedBox, ChannelBoxLeft, SpeedBoxTop, true);
+    for (const SlotRow& row : Slots) makeBox(row.channelBox, ChannelBoxLeft, row.top, true);
 
     Button1 = new TButton(this, Panel1);
     Button1->Name = "Button1";
@@ -255,13 +183,15 @@ void TForm1::CreateComponents() {
     RadioGroup1->SetTabOrder(12);
     RadioGroup1->OnClick = bind(&TForm1::RadioGroup1Click);
 
-    for (int i = 0; i < 4; ++i) makeBox(InvertBoxTable[i]);
-    StaticText1 = new TStaticText(this, Panel1);
-    StaticText1->Name = "StaticText1";
-    StaticText1->SetCaption("Invert");
-    StaticText1->SetBounds(105, 61, 34, 17);
-    StaticText1->SetTabOrder(17);
-    for (int i = 4; i < 10; ++i) makeBox(InvertBoxTable[i]);
+    for (const SlotRow& row : Slots) {
+        makeBox(row.invertBox, InvertBoxLeft, row.top, false);
+        if (row.slot != InvertCaptionAfterSlot) continue;
+        StaticText1 = new TStaticText(this, Panel1);
+        StaticText1->Name = "StaticText1";
+        StaticText1->SetCaption("Invert");
+        StaticText1->SetBounds(105, 61, 34, 17);
+        StaticText1->SetTabOrder(17);
+    }
 
     // 63
     Panel2 = new TPanel(this, this);
@@ -278,7 +208,7 @@ void TForm1::CreateComponents() {
         const char* name;
         const char* caption;
         TMenuItem* TForm1::*under;  // null: the menu bar
-        Handler onClick;
+        ClickHandler onClick;
     };
     const MenuRow menuTable[] = {
         {&TForm1::File, "File", "&File", nullptr, nullptr},

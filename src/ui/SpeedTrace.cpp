@@ -3,9 +3,7 @@
 #include "ui/Form1.h"
 
 void TForm1::SetTitleLeftAxis() {
-    bool anyTicked = false;
-    for (int slot = 1; slot <= LayoutSlotCount() && !anyTicked; ++slot) anyTicked = ChannelBox(slot)->GetChecked();
-    Chart1->GetLeftAxis()->GetAxisTitle()->SetText(anyTicked ? AccelerationAndSpeedTitle : KnotsTitle);
+    Chart1->GetLeftAxis()->GetAxisTitle()->SetText(AnyChannelTicked() ? AccelerationAndSpeedTitle : KnotsTitle);
 }
 
 void TForm1::CBSpeedClick(TObject*) {

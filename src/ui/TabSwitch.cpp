@@ -3,6 +3,7 @@
 #include "platform/SysUtils.h"
 #include "ui/ChannelPanel.h"
 #include "ui/Form1.h"
+#include "ui/SlotTable.h"
 #include "ui/WaitCursor.h"
 
 namespace {
@@ -57,7 +58,7 @@ void ReturnToGraph(TForm1& form) {
         TChartSeries* trace = filtered ? form.FilteredTrace(slot) : form.RawTrace(slot);
         if (form.ChannelBox(slot)->GetChecked()) {
             trace->SetActive(true);
-            if (slot >= 4) form.RawTrace(slot)->SetTitle(SlotName(slot, form.TenChannels));
+            if (!IsHullSlot(slot)) form.RawTrace(slot)->SetTitle(SlotName(slot, form.TenChannels));
         } else {
             trace->SetActive(false);
         }

@@ -5,19 +5,21 @@
 
 #include "recording/Recording.h"
 #include "ui/Form1.h"
+#include "ui/SlotTable.h"
 
 namespace {
 
-void HideAndUntitle(TChart* chart, int first, int last) {
-    for (int pos = first; pos <= last; ++pos) {
-        chart->GetSeries(pos)->SetActive(false);
-        chart->GetSeries(pos)->SetTitle("");
-    }
+using SeriesOfSlot = TChartSeries* (TForm1::*)(int) const;
+
+void HideAndUntitle(TChartSeries* series) {
+    series->SetActive(false);
+    series->SetTitle("");
 }
 
-void SetTitles(TChart* chart, int firstPos, int firstSlot, int lastSlot, bool tenChannels) {
-    for (int slot = firstSlot; slot <= lastSlot; ++slot)
-        chart->GetSeries(firstPos + slot - firstSlot)->SetTitle(SlotName(slot, tenChannels));
+// Titles one series of each slot of a family with the slot's name for the layout.
+void TitleFamily(TForm1& form, SlotFamily family, SeriesOfSlot series, bool tenChannels) {
+    for (const SlotRow& row : Slots)
+        if (row.family == family) (form.*series)(row.slot)->SetTitle(SlotName(row.slot, tenChannels));
 }
 
 void SetChartTitle(TChart* chart, const std::string& line) {
@@ -28,9 +30,11 @@ void SetChartTitle(TChart* chart, const std::string& line) {
 }  // namespace
 
 void TForm1::ResetForNewRecording(bool calibrationFromDefaults, const std::string& timeText) {
-    HideAndUntitle(Chart1, 0, 10);
-    HideAndUntitle(Chart2, 0, 9);
-    for (int pos = 11; pos <= 20; ++pos) Chart1->GetSeries(pos)->SetActive(false);
+    // Chart1 in position order: the raw traces, then the speed trace.
+    for (int slot = 1; slot <= SlotCount; ++slot) HideAndUntitle(RawTrace(slot));
+    HideAndUntitle(SpeedTrace());
+    for (int slot = 1; slot <= SlotCount; ++slot) HideAndUntitle(ImpactBars(slot));
+    for (int slot = 1; slot <= SlotCount; ++slot) FilteredTrace(slot)->SetActive(false);
 
     for (auto& row : ICICounts)
         for (double& count : row) count = 0.0;
@@ -41,19 +45,20 @@ void TForm1::ResetForNewRecording(bool calibrationFromDefaults, const std::strin
     Chart1->GetLeftAxis()->SetAutomatic(true);
     Chart1->GetBottomAxis()->SetAutomatic(true);
 
-    // Hull X .. Hull Z read the same in both layouts.
-    SetTitles(Chart1, 0, 1, 3, true);
-    SetTitles(Chart2, 0, 1, 3, true);
+    // The Hull names read the same in both layouts.
+    TitleFamily(*this, SlotFamily::Hull, &TForm1::RawTrace, true);
+    TitleFamily(*this, SlotFamily::Hull, &TForm1::ImpactBars, true);
     RadioGroup1->SetItemIndex(-1);
-    SetTitles(Chart1, 11, 1, 3, true);
-    SetTitles(Chart1, 14, 4, 6, TenChannels);
-    SetTitles(Chart2, 3, 4, 6, TenChannels);
-    // Slots 7 .. 10 keep their ten-channel names even where a six-channel recording leaves them unused.
-    SetTitles(Chart1, 17, 7, 9, true);
-    SetTitles(Chart2, 6, 7, 9, true);
-    Chart2->GetSeries(9)->SetTitle(SlotName(10, true));
-    Chart1->GetSeries(20)->SetTitle(SlotName(10, true));
-    Chart1->GetSeries(10)->SetTitle("Speed");
+    TitleFamily(*this, SlotFamily::Hull, &TForm1::FilteredTrace, true);
+    TitleFamily(*this, SlotFamily::Pilot, &TForm1::FilteredTrace, TenChannels);
+    TitleFamily(*this, SlotFamily::Pilot, &TForm1::ImpactBars, TenChannels);
+    // The Navigator and Spare series keep their ten-channel names even where a
+    // six-channel recording leaves them unused.
+    TitleFamily(*this, SlotFamily::Navigator, &TForm1::FilteredTrace, true);
+    TitleFamily(*this, SlotFamily::Navigator, &TForm1::ImpactBars, true);
+    TitleFamily(*this, SlotFamily::Spare, &TForm1::ImpactBars, true);
+    TitleFamily(*this, SlotFamily::Spare, &TForm1::FilteredTrace, true);
+    SpeedTrace()->SetTitle("Speed");
 
     CBSpeed->SetEnabled(true);
     CBSpeed->SetChecked(false);
@@ -62,7 +67,7 @@ void TForm1::ResetForNewRecording(bool calibrationFromDefaults, const std::strin
         for (int slot = 1; slot <= SlotCount; ++slot) {
             TCheckBox* box = ChannelBox(slot);
             box->SetEnabled(true);
-            if (slot > 6) box->SetVisible(true);
+            if (IsTenChannelOnlySlot(slot)) box->SetVisible(true);
             box->SetChecked(false);
             box->SetText(SlotName(slot, true));
         }
@@ -71,29 +76,33 @@ void TForm1::ResetForNewRecording(bool calibrationFromDefaults, const std::strin
             box->SetEnabled(false);
             box->SetChecked(false);
             box->SetText("");
-            if (slot > 6) box->SetVisible(true);
+            if (IsTenChannelOnlySlot(slot)) box->SetVisible(true);
         }
     } else {
-        for (int slot = 1; slot <= 6; ++slot) {
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            if (IsTenChannelOnlySlot(slot)) continue;
             TCheckBox* box = ChannelBox(slot);
             box->SetEnabled(true);
             box->SetChecked(false);
             box->SetText(SlotName(slot, false));
         }
-        for (int slot = 1; slot <= 6; ++slot) {
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            if (IsTenChannelOnlySlot(slot)) continue;
             TCheckBox* box = InvertBox(slot);
             box->SetEnabled(false);
             box->SetChecked(false);
             box->SetText("");
         }
         // Captions of the unused slots are left as they were.
-        for (int slot = 7; slot <= SlotCount; ++slot) {
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            if (!IsTenChannelOnlySlot(slot)) continue;
             TCheckBox* box = ChannelBox(slot);
             box->SetEnabled(false);
             box->SetChecked(false);
             box->SetVisible(false);
         }
-        for (int slot = 7; slot <= SlotCount; ++slot) {
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            if (!IsTenChannelOnlySlot(slot)) continue;
             TCheckBox* box = InvertBox(slot);
             box->SetEnabled(false);
             box->SetChecked(false);

@@ -1,15 +1,25 @@
-// The channel panel's geometry and keyboard order, and the chart settings,
-// as the window is built.
+// The channel panel as the window is built: its boxes on the slot table's
+// rows, every control's drawing inside the panel and clear of the others,
+// every caption within its control; the keyboard order; the chart settings.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "ui/Form1.h"
+#include "ui/SlotTable.h"
 
 namespace {
 
@@ -21,35 +31,161 @@ protected:
     }
 };
 
-TEST_F(FormDescription, PanelControlsStandWhereTheyBelong) {
-    struct Row {
-        TControl* control;
-        int left, top, width, height;
-    };
-    const Row rows[] = {
-        {Form1->CBSpeed, 20, 45, 97, 17},       {Form1->CBHullX, 20, 84, 53, 17},
-        {Form1->CBHullY, 20, 107, 53, 17},      {Form1->CBHullZ, 20, 130, 53, 17},
-        {Form1->CBPilotX, 20, 153, 53, 17},     {Form1->CBPilotY, 20, 176, 53, 17},
-        {Form1->CBPilotZ, 20, 199, 53, 17},     {Form1->CBNavigatorX, 20, 222, 53, 17},
-        {Form1->CBNavigatorY, 20, 245, 53, 17}, {Form1->CBNavigatorZ, 20, 268, 53, 17},
-        {Form1->CBSpare, 20, 291, 97, 17},      {Form1->StaticText1, 105, 61, 34, 17},
-        {Form1->CheckBox1, 112, 84, 97, 17},    {Form1->CheckBox2, 112, 107, 97, 17},
-        {Form1->CheckBox3, 112, 130, 97, 17},   {Form1->CheckBox4, 112, 153, 89, 17},
-        {Form1->CheckBox5, 112, 176, 89, 17},   {Form1->CheckBox6, 112, 199, 89, 17},
-        {Form1->CheckBox7, 112, 222, 89, 17},   {Form1->CheckBox8, 112, 245, 89, 17},
-        {Form1->CheckBox9, 112, 268, 89, 17},   {Form1->CheckBox10, 112, 291, 89, 17},
-        {Form1->RadioGroup1, 8, 358, 100, 147}, {Form1->Button1, 15, 530, 75, 25},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.control->Name);
-        EXPECT_EQ(row.control->Widget()->parentWidget(), Form1->Panel1->ClientWidget());
-        EXPECT_EQ(row.control->Widget()->geometry(), QRect(row.left, row.top, row.width, row.height));
+// Each slot's boxes, traces and bars are the ones its row of the slot table
+// names, and the boxes stand on the row's line of the panel.
+TEST_F(FormDescription, SlotControlsFollowTheSlotTable) {
+    for (const SlotRow& row : Slots) {
+        SCOPED_TRACE("slot " + std::to_string(row.slot));
+        TCheckBox* channel = Form1->*row.channelBox.member;
+        TCheckBox* invert = Form1->*row.invertBox.member;
+        EXPECT_EQ(Form1->ChannelBox(row.slot), channel);
+        EXPECT_EQ(Form1->InvertBox(row.slot), invert);
+        EXPECT_EQ(channel->Widget()->geometry(), QRect(ChannelBoxLeft, row.top, row.channelBox.width, BoxHeight));
+        EXPECT_EQ(invert->Widget()->geometry(), QRect(InvertBoxLeft, row.top, row.invertBox.width, BoxHeight));
+        EXPECT_EQ(Form1->RawTrace(row.slot), Form1->*row.raw.member);
+        EXPECT_EQ(Form1->FilteredTrace(row.slot), Form1->*row.filtered.member);
+        EXPECT_EQ(Form1->ImpactBars(row.slot), Form1->*row.bars.member);
+        // ShowSeries takes the filtered trace by its 1-based number.
+        EXPECT_EQ(Form1->Chart1->GetSeries(FilteredSeriesNumber(row.slot) - 1), Form1->FilteredTrace(row.slot));
     }
-    // The label may grow to fit its caption in a wider fallback font.
-    const QRect label = Form1->Label5->Widget()->geometry();
-    EXPECT_EQ(label.topLeft(), QPoint(8, 7));
-    EXPECT_EQ(label.height(), 13);
-    EXPECT_GE(label.width(), 82);
+    EXPECT_EQ(Form1->SpeedTrace(), Form1->Series11);
+}
+
+// What a control draws, in the coordinates of its parent.
+struct Drawn {
+    TControl* control;
+    QRect rect;
+};
+
+QStyleOptionButton ButtonOption(QWidget* widget, const QString& text) {
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    option.text = text;
+    return option;
+}
+
+// Where a check box or radio button draws its caption, in its own coordinates.
+QRect CaptionArea(QWidget* button) {
+    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    const QStyleOptionButton option = ButtonOption(button, {});
+    return button->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                           &option, button);
+}
+
+QRect Indicator(QWidget* box) {
+    const QStyleOptionButton option = ButtonOption(box, {});
+    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+}
+
+// Every caption a box can carry: the form description's and, for a channel
+// box, the names that opening a recording of either layout writes.
+std::vector<std::string> CaptionsOf(TControl* control) {
+    std::vector<std::string> captions = {control->GetCaption()};
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (Form1->ChannelBox(slot) != control) continue;
+        captions.push_back(SlotName(slot, true));
+        if (!IsTenChannelOnlySlot(slot)) captions.push_back(SlotName(slot, false));
+    }
+    return captions;
+}
+
+int WidestCaption(QWidget* widget, const std::vector<std::string>& captions) {
+    int widest = 0;
+    for (const std::string& caption : captions)
+        widest = std::max(widest, widget->fontMetrics().horizontalAdvance(QString::fromStdString(caption)));
+    return widest;
+}
+
+std::vector<TControl*> PanelControls() {
+    std::vector<TControl*> controls = {Form1->Label5, Form1->CBSpeed};
+    for (int slot = 1; slot <= SlotCount; ++slot) controls.push_back(Form1->ChannelBox(slot));
+    controls.insert(controls.end(), {Form1->Button1, Form1->RadioGroup1, Form1->StaticText1});
+    for (int slot = 1; slot <= SlotCount; ++slot) controls.push_back(Form1->InvertBox(slot));
+    return controls;
+}
+
+// A box draws its indicator and its caption; a label its text; the button and
+// the radio group their whole frame.
+QRect DrawnRect(TControl* control) {
+    QWidget* w = control->Widget();
+    if (qobject_cast<QCheckBox*>(w)) {
+        const int text = WidestCaption(w, CaptionsOf(control));
+        QRect drawn = Indicator(w);
+        if (text > 0) {
+            const QRect area = CaptionArea(w);
+            drawn |= QRect(area.left(), area.top(), std::min(text, area.width()), area.height());
+        }
+        return drawn.translated(w->pos());
+    }
+    if (qobject_cast<QLabel*>(w)) {
+        const int text = WidestCaption(w, {control->GetCaption()});
+        return QRect(w->pos(), QSize(std::min(text, w->width()), w->height()));
+    }
+    return w->geometry();
+}
+
+TEST_F(FormDescription, PanelControlsDrawInsideThePanelAndClearOfEachOther) {
+    Form1->Show();
+    QApplication::processEvents();
+    QWidget* panel = Form1->Panel1->ClientWidget();
+    std::vector<Drawn> drawn;
+    for (TControl* control : PanelControls()) {
+        SCOPED_TRACE(control->Name);
+        EXPECT_EQ(control->Widget()->parentWidget(), panel);
+        drawn.push_back({control, DrawnRect(control)});
+        EXPECT_TRUE(panel->contentsRect().contains(drawn.back().rect))
+            << "draws at " << drawn.back().rect.x() << "," << drawn.back().rect.y() << " "
+            << drawn.back().rect.width() << "x" << drawn.back().rect.height();
+    }
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        for (std::size_t j = i + 1; j < drawn.size(); ++j)
+            EXPECT_FALSE(drawn[i].rect.intersects(drawn[j].rect))
+                << drawn[i].control->Name << " and " << drawn[j].control->Name << " overlap";
+}
+
+// Measured in each control's own font: the window's font where it is
+// installed, a fallback otherwise.
+TEST_F(FormDescription, EveryCaptionFitsItsControl) {
+    Form1->Show();
+    QApplication::processEvents();
+    auto fits = [](QWidget* widget, const QRect& area, const std::string& caption) {
+        SCOPED_TRACE("\"" + caption + "\" in " + widget->font().family().toStdString());
+        const QFontMetrics metrics = widget->fontMetrics();
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(caption)), area.width());
+        EXPECT_LE(metrics.height(), area.height());
+    };
+    std::vector<TControl*> boxes = {Form1->CBSpeed};
+    for (int slot = 1; slot <= SlotCount; ++slot) boxes.push_back(Form1->ChannelBox(slot));
+    for (TControl* box : boxes)
+        for (const std::string& caption : CaptionsOf(box)) fits(box->Widget(), CaptionArea(box->Widget()), caption);
+    for (TControl* label : std::vector<TControl*>{Form1->Label5, Form1->StaticText1})
+        fits(label->Widget(), label->Widget()->contentsRect(), label->GetCaption());
+
+    QWidget* button = Form1->Button1->Widget();
+    const QStyleOptionButton option = ButtonOption(button, QString::fromStdString(Form1->Button1->GetCaption()));
+    fits(button, button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button),
+         Form1->Button1->GetCaption());
+
+    auto* group = qobject_cast<QGroupBox*>(Form1->RadioGroup1->Widget());
+    ASSERT_NE(group, nullptr);
+    QStyleOptionGroupBox title;
+    title.initFrom(group);
+    title.text = group->title();
+    title.textAlignment = group->alignment();
+    title.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    title.lineWidth = 1;
+    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &title, QStyle::SC_GroupBoxLabel, group);
+    EXPECT_TRUE(group->rect().contains(label)) << "the radio group's title is cut";
+    QRect previous;
+    for (int i = 0; i < static_cast<int>(Form1->RadioGroup1->GetItems().size()); ++i) {
+        QRadioButton* item = Form1->RadioGroup1->ItemButton(i);
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE("item " + std::to_string(i));
+        EXPECT_TRUE(group->contentsRect().contains(item->geometry()));
+        EXPECT_FALSE(item->geometry().intersects(previous));
+        previous = item->geometry();
+        fits(item, CaptionArea(item), Form1->RadioGroup1->GetItems()[static_cast<std::size_t>(i)]);
+    }
 }
 
 // With every box enabled (as after a load), the Tab key visits the panel in

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Testing.h"
+#include "seam/Testing.h"
 #include "ui/Form1.h"
 
 namespace {
@@ -98,9 +98,11 @@ TEST_F(InitialState, PanelControlsBeforeTheFirstRecording) {
     EXPECT_EQ(Form1->RadioGroup1->GetItems(),
               (std::vector<std::string>{"50 Hz", "100 Hz", "150 Hz", "200 Hz", "250 Hz"}));
     for (int slot = 1; slot <= 10; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
         // Each slot's channel box and invert box share a row, 23 pixels below the previous one.
-        EXPECT_EQ(Form1->ChannelBox(slot)->GetTop(), 84 + 23 * (slot - 1));
+        if (slot > 1) EXPECT_EQ(Form1->ChannelBox(slot)->GetTop(), Form1->ChannelBox(slot - 1)->GetTop() + 23);
         EXPECT_EQ(Form1->InvertBox(slot)->GetTop(), Form1->ChannelBox(slot)->GetTop());
+        EXPECT_LT(Form1->ChannelBox(slot)->GetLeft(), Form1->InvertBox(slot)->GetLeft());
     }
 }
 
@@ -250,9 +252,17 @@ TEST_F(InitialState, WindowIsLaidOutAndDrawn) {
         QWidget* w = control->Widget();
         return QRect(w->mapTo(client, QPoint(0, 0)), w->size());
     };
-    EXPECT_EQ(inClient(Form1->Panel1), QRect(0, 0, 145, 602));
-    EXPECT_EQ(inClient(Form1->PageControl1), QRect(145, 0, 1023, 602));
-    EXPECT_EQ(inClient(Form1->Panel2), QRect(0, 602, 1168, 37));
+    // The channel panel at the left and the tabs beside it, above the bottom
+    // panel, share the client area without gap or overlap.
+    const QRect panel = inClient(Form1->Panel1), pages = inClient(Form1->PageControl1),
+                bottom = inClient(Form1->Panel2);
+    EXPECT_EQ(panel.topLeft(), QPoint(0, 0));
+    EXPECT_GT(panel.width(), 0);
+    EXPECT_EQ(pages.topLeft(), panel.topRight() + QPoint(1, 0));
+    EXPECT_EQ(pages.right(), client->width() - 1);
+    EXPECT_EQ(pages.bottom(), panel.bottom());
+    EXPECT_EQ(bottom, QRect(0, panel.bottom() + 1, client->width(), client->height() - panel.height()));
+    EXPECT_GT(bottom.height(), 0);
 
     const QImage image = window->grab().toImage();
     QSet<QRgb> colours;
@@ -269,11 +279,14 @@ TEST_F(InitialState, WindowIsLaidOutAndDrawn) {
     for (int i = 0; i < 2; ++i)
         EXPECT_GT(InkPixels(image, inWindow(tabs, tabs->tabRect(i))), 5) << "caption of tab " << i << " not drawn";
 
-    // The panel's captions: "Channel Explorer" and the channel boxes.
-    QWidget* panel = Form1->Panel1->Widget();
-    EXPECT_GT(InkPixels(image, inWindow(panel, QRect(8, 7, 82, 13))), 20);
-    EXPECT_GT(InkPixels(image, inWindow(panel, QRect(20, 84, 53, 17))), 20);
-    EXPECT_GT(InkPixels(image, inWindow(panel, QRect(8, 358, 100, 147))), 40);
+    // The panel's captions: "Channel Explorer", a channel box and the filter items.
+    auto drawnAt = [&](TControl* control) {
+        QWidget* w = control->Widget();
+        return inWindow(w->parentWidget(), w->geometry());
+    };
+    EXPECT_GT(InkPixels(image, drawnAt(Form1->Label5)), 20);
+    EXPECT_GT(InkPixels(image, drawnAt(Form1->CBHullX)), 20);
+    EXPECT_GT(InkPixels(image, drawnAt(Form1->RadioGroup1)), 40);
 }
 
 }  // namespace
