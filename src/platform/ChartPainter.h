@@ -1,27 +1,20 @@
 #pragma once
 // Layout and painting of a TChart with QPainter. The layout is worked out
 // afresh for every paint from the chart's state and size; what is costly (the
-// reduction of long traces) is cached per series.
+// reduction of long traces) is cached by each series.
 #include <QFont>
 #include <QPen>
+#include <QPolygon>
 #include <QRect>
 #include <QString>
 #include <vector>
 
+#include "platform/AxisTicks.h"
+#include "platform/ChartPaint.h"
 #include "platform/Charts.h"
 #include "platform/Decimation.h"
 
 namespace platform::charts {
-
-struct Tick {
-    double value;
-    QString text;
-};
-
-struct Range {
-    double low = 0, high = 0;
-    bool valid = false;
-};
 
 struct ChartLayout {
     QSize size;
@@ -36,10 +29,15 @@ struct ChartLayout {
     std::vector<const TChartSeries*> legendSeries;
 };
 
+// The box the plot is drawn in, as its faces appear: the left wall and the
+// floor run from the front plane to the back wall.
+struct ChartBox {
+    QPolygon leftWall, floor;
+    QRect backWall;
+};
+
 class ChartPainter {
 public:
-    // The range an axis shows: fixed, or the data of the active series.
-    static Range AxisRange(const TChart& chart, const TChartAxis& axis);
     static ChartLayout Layout(const TChart& chart, const QSize& size);
     // The layout, with the reduction of every active trace brought up to date
     // for it first. Traces whose values changed or whose view moved are
@@ -48,41 +46,21 @@ public:
     static ChartLayout Prepare(const TChart& chart, const QSize& size);
     static void Paint(QPainter& painter, const TChart& chart, const ChartLayout& layout);
 
+    // The walls and floor of a 3-D layout; without depth all three are the
+    // plot itself.
+    static ChartBox Box(const ChartLayout& layout);
+    // A title line as drawn across a chart that wide: whole when it fits,
+    // else with its middle elided, so that its start and end stay in view.
+    static QString TitleLine(const QString& line, const QFont& font, int chartWidth);
+
     // The pen of every trace: one pixel, solid.
     static QPen TracePen(TColor color);
     static QColor ToQColor(TColor color);
-
-private:
-    static Range DataRange(const TChart& chart, bool horizontal);
 };
 
-// The points of a series that can be drawn: its count, clipped to the
-// length of both value arrays.
-int64_t DrawableCount(const TChartSeries& series);
-
-// The polyline that a fast line series draws for the given view (cached).
-const std::vector<QPointF>& TracePolyline(TFastLineSeries& series, const AxisMap& xmap, const AxisMap& ymap,
+// The polyline that a fast line series draws for the given view (cached by
+// the series).
+const std::vector<QPointF>& TracePolyline(const TFastLineSeries& series, const AxisMap& xmap, const AxisMap& ymap,
                                           const QRect& plot);
 
 }  // namespace platform::charts
-
-struct TFastLineSeries::Cache {
-    // The values the blocks were built from; n < 0 forces a rebuild.
-    const double* x = nullptr;
-    const double* y = nullptr;
-    int64_t n = -1;
-    platform::charts::BlockExtents blocks;
-    platform::charts::BlockExtents::Extreme extent{};
-
-    // Pixel columns for one horizontal view.
-    bool columnsValid = false;
-    platform::charts::AxisMap xmap;
-    double colLo = 0, colHi = 0;
-    std::vector<platform::charts::Column> columns;
-
-    // The polyline for one vertical view.
-    bool polylineValid = false;
-    platform::charts::AxisMap ymap;
-    bool allPoints = false;
-    std::vector<QPointF> polyline;
-};

@@ -11,8 +11,9 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "platform/ChartPainter.h"
+#include "platform/ChartPaint.h"
 
 namespace platform::charts {
 
@@ -64,11 +65,11 @@ protected:
             return;
         }
         if (end.x() - start_.x() < 3 || std::abs(end.y() - start_.y()) < 3) return;  // a click
-        const ChartLayout L = ChartPainter::Layout(*chart_, size());
-        if (!L.xRange.valid || !L.yRange.valid) return;
+        if (!chart_->GetBottomAxis()->ShownRange().valid || !chart_->GetLeftAxis()->ShownRange().valid) return;
+        const PlotGeometry G = PlotOf(*chart_, size());
         const QRect r = QRect(start_, end).normalized();
-        chart_->ZoomTo(L.xmap.Value(r.left()), L.xmap.Value(r.right()), L.ymap.Value(r.bottom()),
-                       L.ymap.Value(r.top()));
+        chart_->ZoomTo(G.xmap.Value(r.left()), G.xmap.Value(r.right()), G.ymap.Value(r.bottom()),
+                       G.ymap.Value(r.top()));
     }
 
     void wheelEvent(QWheelEvent* event) override {
@@ -79,15 +80,16 @@ protected:
         event->accept();
         const int delta = event->angleDelta().y();
         if (delta == 0) return;
-        const ChartLayout L = ChartPainter::Layout(*chart_, size());
-        if (!L.xRange.valid || !L.yRange.valid) return;
+        const Range xr = chart_->GetBottomAxis()->ShownRange(), yr = chart_->GetLeftAxis()->ShownRange();
+        if (!xr.valid || !yr.valid) return;
+        const PlotGeometry G = PlotOf(*chart_, size());
         // Forward zooms in around the mouse, backward out.
         const double factor = std::pow(0.8, delta / 120.0);
         QPoint at = event->position().toPoint();
-        if (!L.plot.contains(at)) at = L.plot.center();
-        const double cx = L.xmap.Value(at.x()), cy = L.ymap.Value(at.y());
-        chart_->ZoomTo(cx - (cx - L.xRange.low) * factor, cx + (L.xRange.high - cx) * factor,
-                       cy - (cy - L.yRange.low) * factor, cy + (L.yRange.high - cy) * factor);
+        if (!G.plot.contains(at)) at = G.plot.center();
+        const double cx = G.xmap.Value(at.x()), cy = G.ymap.Value(at.y());
+        chart_->ZoomTo(cx - (cx - xr.low) * factor, cx + (xr.high - cx) * factor, cy - (cy - yr.low) * factor,
+                       cy + (yr.high - cy) * factor);
     }
 
 private:
@@ -97,8 +99,8 @@ private:
 
 }  // namespace platform::charts
 
-using platform::charts::ChartPainter;
 using platform::charts::ChartWidget;
+using platform::charts::Range;
 
 // --- titles and axes -------------------------------------------------------
 
@@ -120,7 +122,7 @@ void TChartAxisTitle::SetText(const std::string& text) {
 void TChartAxis::SetAutomatic(bool value) {
     if (!value && Automatic) {
         // Keep showing what is shown now.
-        const platform::charts::Range r = ChartPainter::AxisRange(*chart_, *this);
+        const Range r = ShownRange();
         Minimum = r.low;
         Maximum = r.high;
     }
@@ -136,9 +138,14 @@ void TChartAxis::SetMinMax(double minimum, double maximum) {
     chart_->Invalidate();
 }
 
-double TChartAxis::GetMinimum() const { return Automatic ? ChartPainter::AxisRange(*chart_, *this).low : Minimum; }
+double TChartAxis::GetMinimum() const { return Automatic ? ShownRange().low : Minimum; }
 
-double TChartAxis::GetMaximum() const { return Automatic ? ChartPainter::AxisRange(*chart_, *this).high : Maximum; }
+double TChartAxis::GetMaximum() const { return Automatic ? ShownRange().high : Maximum; }
+
+Range TChartAxis::ShownRange() const {
+    if (!Automatic) return platform::charts::Widened({Minimum, Maximum, true});
+    return platform::charts::Widened(chart_->DataRange(this == chart_->GetBottomAxis()));
+}
 
 // --- series ----------------------------------------------------------------
 
@@ -181,6 +188,14 @@ TChartSeries::~TChartSeries() {
     chart_->Invalidate();
 }
 
+int64_t TChartSeries::DrawableCount() const {
+    const int64_t n = std::min({static_cast<int64_t>(XValues->Count), static_cast<int64_t>(XValues->Value.Length()),
+                                static_cast<int64_t>(YValues->Value.Length())});
+    return std::max<int64_t>(n, 0);
+}
+
+Range TChartSeries::ValueRange(bool) const { return {}; }
+
 void TChartSeries::Clear() {
     for (TChartValueList* list : {XValues, YValues}) {
         list->Value.clear();
@@ -211,8 +226,6 @@ int TChartSeries::AddXY(double x, double y, const std::string&, TColor) {
     return index;
 }
 
-TFastLineSeries::~TFastLineSeries() { delete cache_; }
-
 void TFastLineSeries::SetDrawAllPoints(bool value) {
     DrawAllPoints = value;
     Repaint();
@@ -221,8 +234,29 @@ void TFastLineSeries::SetDrawAllPoints(bool value) {
 void TFastLineSeries::Clear() { TChartSeries::Clear(); }
 
 void TFastLineSeries::ValuesChanged() {
-    if (cache_) cache_->n = -1;
+    reduction_.Invalidate();
     Repaint();
+}
+
+platform::charts::TraceValues TFastLineSeries::Values() const {
+    return {XValues->Value.data(), YValues->Value.data(), DrawableCount()};
+}
+
+Range TFastLineSeries::ValueRange(bool horizontal) const {
+    const int64_t n = DrawableCount();
+    if (n <= 0) return {};
+    Range r;
+    if (horizontal) {  // X ascends
+        const double* x = XValues->Value.data();
+        r = {std::min(x[0], x[n - 1]), std::max(x[0], x[n - 1]), true};
+    } else {
+        reduction_.Update(Values());
+        const auto& e = reduction_.Extent();
+        if (e.lowIndex < 0) return {};
+        r = {e.low, e.high, true};
+    }
+    r.valid = std::isfinite(r.low) && std::isfinite(r.high);
+    return r;
 }
 
 void TBarSeries::Clear() {
@@ -237,6 +271,39 @@ int TBarSeries::AddXY(double x, double y, const std::string& label, TColor color
     labels_.push_back(label);
     colors_.push_back(color);
     return TChartSeries::AddXY(x, y, label, color);
+}
+
+double TBarSeries::ClassWidth() const {
+    const int64_t n = DrawableCount();
+    const double* x = XValues->Value.data();
+    std::vector<double> xs(x, x + n);
+    std::sort(xs.begin(), xs.end());
+    double unit = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 1; i < xs.size(); ++i)
+        if (xs[i] > xs[i - 1]) unit = std::min(unit, xs[i] - xs[i - 1]);
+    return std::isfinite(unit) ? unit : 1.0;
+}
+
+Range TBarSeries::ValueRange(bool horizontal) const {
+    const int64_t n = DrawableCount();
+    if (n <= 0) return {};
+    const double* v = (horizontal ? XValues : YValues)->Value.data();
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (int64_t i = 0; i < n; ++i) {
+        if (!std::isfinite(v[i])) continue;
+        low = std::min(low, v[i]);
+        high = std::max(high, v[i]);
+    }
+    if (low > high) return {};
+    if (horizontal) {
+        const double unit = ClassWidth();
+        low -= unit / 2;
+        high += unit / 2;
+    } else {  // bars stand on zero
+        low = std::min(low, 0.0);
+        high = std::max(high, 0.0);
+    }
+    return {low, high, true};
 }
 
 void TBarSeries::SetBarWidthPercent(int percent) {
@@ -319,6 +386,20 @@ std::vector<std::string> TChart::LegendItems() const {
     return items;
 }
 
+Range TChart::DataRange(bool horizontal) const {
+    Range r{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), false};
+    for (const TChartSeries* s : Series) {
+        if (!s->GetActive()) continue;
+        const Range sr = s->ValueRange(horizontal);
+        if (!sr.valid) continue;
+        r.low = std::min(r.low, sr.low);
+        r.high = std::max(r.high, sr.high);
+        r.valid = true;
+    }
+    if (!r.valid) return {};
+    return r;
+}
+
 void TChart::ZoomTo(double xMin, double xMax, double yMin, double yMax) {
     if (!(std::isfinite(xMin) && std::isfinite(xMax) && std::isfinite(yMin) && std::isfinite(yMax))) return;
     if (xMin == xMax || yMin == yMax) return;
@@ -344,6 +425,4 @@ QImage TChart::Render() const {
     return image;
 }
 
-void TChart::PaintTo(QPainter& painter, const QSize& size) const {
-    ChartPainter::Paint(painter, *this, ChartPainter::Prepare(*this, size));
-}
+void TChart::PaintTo(QPainter& painter, const QSize& size) const { platform::charts::PaintChart(painter, *this, size); }

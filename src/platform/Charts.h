@@ -1,11 +1,14 @@
 #pragma once
 // Chart components: a chart panel that paints its series with QPainter, fast
-// line series drawn straight from shared arrays, and bar series.
+// line series drawn straight from shared arrays, and bar series. The painting
+// itself lives in the painter, reached through ChartPaint.h.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/AxisTicks.h"
 #include "platform/Controls.h"
+#include "platform/Decimation.h"
 #include "platform/DynamicArray.h"
 
 // 0x00BBGGRR, as the window library stores colours.
@@ -24,7 +27,6 @@ class QSize;
 class TChart;
 class TChartSeries;
 namespace platform::charts {
-class ChartPainter;
 class ChartWidget;
 }  // namespace platform::charts
 
@@ -79,6 +81,9 @@ public:
     // The range shown: the data's while automatic (0 .. 0 without data).
     double GetMinimum() const;
     double GetMaximum() const;
+    // The range drawn: the fixed one, or the data of the active series,
+    // widened so that it can be drawn (invalid without data).
+    platform::charts::Range ShownRange() const;
     TChartAxisTitle* GetAxisTitle() { return &Title; }
     const TChartAxisTitle* GetAxisTitle() const { return &Title; }
     void SetVisible(bool value) { Visible = value; }
@@ -87,7 +92,6 @@ public:
     bool GetAxisLineVisible() const { return AxisLineVisible; }
 
 private:
-    friend class platform::charts::ChartPainter;
     TChart* chart_;
     TChartAxisTitle Title;
     bool Automatic = true;
@@ -150,6 +154,12 @@ public:
     TChartValueList* YValues;
     // The number of points: the count of the X values.
     int32_t Count() const { return XValues->Count; }
+    // The points that can be drawn: the count, clipped to the length of both
+    // value arrays.
+    int64_t DrawableCount() const;
+    // The extent of the values along X (horizontal) or Y, as the axes scale
+    // to it; invalid when nothing can be drawn.
+    virtual platform::charts::Range ValueRange(bool horizontal) const;
     // Removes every point (bar series) / forgets the arrays (line series).
     virtual void Clear();
     // Appends one point with its label and colour; returns its index.
@@ -176,15 +186,19 @@ public:
     TDrawAllPointsStyle GetDrawAllPointsStyle() const { return DrawAllPointsStyle; }
     void Clear() override;
     void ValuesChanged() override;
+    platform::charts::Range ValueRange(bool horizontal) const override;
 
-    // What the painter keeps of the values between repaints.
-    struct Cache;
-    Cache* cache_ = nullptr;
-    ~TFastLineSeries() override;
+    // The values as the reduction reads them: Count points at most.
+    platform::charts::TraceValues Values() const;
+    // The reduction of the values for drawing, kept between repaints and
+    // brought up to date by whoever draws; a cache, so a const series hands
+    // it out too.
+    platform::charts::TraceReduction& Reduction() const { return reduction_; }
 
 private:
     bool DrawAllPoints = true;
     TDrawAllPointsStyle DrawAllPointsStyle = TDrawAllPointsStyle::daFirst;
+    mutable platform::charts::TraceReduction reduction_;
 };
 
 // Holds its own points; its value lists read them.
@@ -193,6 +207,10 @@ public:
     using TChartSeries::TChartSeries;
     void Clear() override;
     int AddXY(double x, double y, const std::string& label, TColor color) override;
+    platform::charts::Range ValueRange(bool horizontal) const override;
+    // The X distance between neighbouring bars: the smallest gap between
+    // their X values (1 when there is none).
+    double ClassWidth() const;
     const std::vector<std::string>& Labels() const { return labels_; }
     const std::vector<TColor>& Colors() const { return colors_; }
     void SetBarWidthPercent(int percent);
@@ -240,7 +258,6 @@ public:
 
 protected:
     friend class TChartSeries;
-    friend class platform::charts::ChartPainter;
     std::vector<TChartSeries*> Series;
 };
 
@@ -272,6 +289,8 @@ public:
 
     // The legend's lines: one per active series, in series order.
     std::vector<std::string> LegendItems() const;
+    // The extent of the active series' values along X (horizontal) or Y.
+    platform::charts::Range DataRange(bool horizontal) const;
 
     // Zooms both axes to a rectangle of data coordinates (as a drag does).
     void ZoomTo(double xMin, double xMax, double yMin, double yMax);
@@ -287,7 +306,6 @@ protected:
     void PaintTo(QPainter& painter, const QSize& size) const override;
 
 private:
-    friend class platform::charts::ChartPainter;
     friend class platform::charts::ChartWidget;
     TChartTitle Title{this};
     TChartAxis LeftAxis{this};

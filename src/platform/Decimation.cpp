@@ -263,4 +263,52 @@ void ColumnsToPolyline(const std::vector<Column>& columns, const double* y, cons
         out.push_back(out.back());
 }
 
+bool TraceReduction::Stale(const TraceValues& values) const {
+    return !built_ || values_.n != values.n || values_.x != values.x || values_.y != values.y;
+}
+
+void TraceReduction::Begin(const TraceValues& values) {
+    values_ = values;
+    built_ = true;
+    blocks_.Reset(values.n);
+    columnsValid_ = false;
+    polylineValid_ = false;
+}
+
+void TraceReduction::Finish() { extent_ = blocks_.Find(values_.y, 0, values_.n); }
+
+void TraceReduction::Update(const TraceValues& values) {
+    if (!Stale(values)) return;
+    Begin(values);
+    BuildBlocks(0, BlockCount());
+    Finish();
+}
+
+bool TraceReduction::ViewStale(const AxisMap& xmap, const AxisMap& ymap, double colLo, double colHi,
+                               bool allPoints) const {
+    return !columnsValid_ || !(xmap_ == xmap) || colLo_ != colLo || colHi_ != colHi || !polylineValid_ ||
+           !(ymap_ == ymap) || allPoints_ != allPoints;
+}
+
+const std::vector<QPointF>& TraceReduction::Polyline(const AxisMap& xmap, const AxisMap& ymap, double colLo,
+                                                     double colHi, bool allPoints) {
+    if (!columnsValid_ || !(xmap_ == xmap) || colLo_ != colLo || colHi_ != colHi) {
+        int64_t from = 0, to = 0;
+        if (values_.n > 0) VisibleRange(values_.x, values_.n, xmap, colLo, colHi, from, to);
+        BuildColumns(values_.x, values_.y, from, to, xmap, blocks_, columns_);
+        xmap_ = xmap;
+        colLo_ = colLo;
+        colHi_ = colHi;
+        columnsValid_ = true;
+        polylineValid_ = false;
+    }
+    if (!polylineValid_ || !(ymap_ == ymap) || allPoints_ != allPoints) {
+        ColumnsToPolyline(columns_, values_.y, blocks_, ymap, allPoints, polyline_);
+        ymap_ = ymap;
+        allPoints_ = allPoints;
+        polylineValid_ = true;
+    }
+    return polyline_;
+}
+
 }  // namespace platform::charts

@@ -89,4 +89,57 @@ void BuildColumns(const double* x, const double* y, int64_t from, int64_t to, co
 void ColumnsToPolyline(const std::vector<Column>& columns, const double* y, const BlockExtents& blocks,
                        const AxisMap& ymap, bool allPoints, std::vector<QPointF>& out);
 
+// The values of a trace: x ascending, y, and how many of them there are.
+struct TraceValues {
+    const double* x = nullptr;
+    const double* y = nullptr;
+    int64_t n = 0;
+};
+
+// What a trace keeps of its values between repaints: the extremes of its
+// blocks, its pixel columns for one horizontal view and its polyline for one
+// vertical view. Each part is worked out again only when what it depends on
+// changed.
+class TraceReduction {
+public:
+    // True unless the blocks were built from these very values.
+    bool Stale(const TraceValues& values) const;
+    // Takes up the values. The blocks are then built by BuildBlocks over
+    // every block range (in parts on several threads, if wanted), then Finish.
+    void Begin(const TraceValues& values);
+    int64_t BlockCount() const { return blocks_.BlockCount(); }
+    void BuildBlocks(int64_t firstBlock, int64_t endBlock) { blocks_.BuildBlocks(values_.y, firstBlock, endBlock); }
+    void Finish();
+    // Begin, BuildBlocks and Finish in one go, when the values are stale.
+    void Update(const TraceValues& values);
+    // Forgets the values, e.g. when they changed in place.
+    void Invalidate() { built_ = false; }
+
+    // The extremes of all the values; valid after Finish.
+    const BlockExtents::Extreme& Extent() const { return extent_; }
+
+    // True when Polyline has work to do for this view.
+    bool ViewStale(const AxisMap& xmap, const AxisMap& ymap, double colLo, double colHi, bool allPoints) const;
+    // The points to draw for device columns colLo .. colHi (see
+    // ColumnsToPolyline), from the values last taken up.
+    const std::vector<QPointF>& Polyline(const AxisMap& xmap, const AxisMap& ymap, double colLo, double colHi,
+                                         bool allPoints);
+
+private:
+    TraceValues values_;
+    bool built_ = false;
+    BlockExtents blocks_;
+    BlockExtents::Extreme extent_{};
+
+    bool columnsValid_ = false;
+    AxisMap xmap_;
+    double colLo_ = 0, colHi_ = 0;
+    std::vector<Column> columns_;
+
+    bool polylineValid_ = false;
+    AxisMap ymap_;
+    bool allPoints_ = false;
+    std::vector<QPointF> polyline_;
+};
+
 }  // namespace platform::charts

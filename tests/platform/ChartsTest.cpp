@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -28,6 +29,7 @@
 
 namespace {
 
+using platform::charts::ChartBox;
 using platform::charts::ChartLayout;
 using platform::charts::ChartPainter;
 
@@ -40,6 +42,17 @@ int CountColor(const QImage& image, const QRect& area, const QColor& color) {
         for (int x = r.left(); x <= r.right(); ++x)
             if (image.pixelColor(x, y) == color) ++n;
     return n;
+}
+
+// The smallest rectangle holding every pixel of `area` in one of the colours.
+QRect Bounds(const QImage& image, const QRect& area, const std::vector<QColor>& colors) {
+    QRect bounds;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (std::find(colors.begin(), colors.end(), image.pixelColor(x, y)) != colors.end())
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
 }
 
 DynamicArray<double> Array(const std::vector<double>& values) {
@@ -374,6 +387,54 @@ TEST_F(ChartTest, TitlesReadBackAndTitleIsDrawn) {
     EXPECT_GT(inked(), 50);
 }
 
+// A recording in a deep folder gives a title line wider than the graph: it
+// is drawn with its middle elided, so that the folder's start and the file
+// name with all after it stay in view, and it is cut at neither edge; on
+// screen and in the bitmap alike. The title keeps its text.
+TEST_F(ChartTest, TitleWiderThanTheChartLosesItsMiddle) {
+    const int width = 1015;
+    chart->SetBounds(0, 0, width, 574);  // the main window's graph
+    std::string path = "/tmp/";
+    while (path.size() < 300 - std::string("/REC01.DAT").size()) path += 'a';
+    path += "/REC01.DAT";
+    ASSERT_EQ(path.size(), 300u);
+    // As the window writes it: path, layout, serial number, start time.
+    const std::string tail = "REC01.DAT (10 channels) Ser. no 1234 Sample start time 12:34:56";
+    const std::string line = path + " (10 channels) " + "Ser. no 1234" + " Sample start time 12:34:56";
+    chart->GetTitle()->Clear();
+    chart->GetTitle()->Add(line);
+    EXPECT_EQ(chart->GetTitle()->GetText()->Lines, std::vector<std::string>{line});
+
+    const ChartLayout L = Layout();
+    const QString drawn = ChartPainter::TitleLine(QString::fromStdString(line), L.font, width);
+    EXPECT_TRUE(drawn.startsWith(QStringLiteral("/tmp/aaaa"))) << drawn.toStdString();
+    EXPECT_TRUE(drawn.endsWith(QString::fromStdString(tail))) << drawn.toStdString();
+    // An ellipsis, or three dots with a font that has none.
+    EXPECT_TRUE(drawn.contains(QChar(0x2026)) || drawn.contains(QStringLiteral("..."))) << drawn.toStdString();
+    EXPECT_LE(QFontMetrics(L.font).horizontalAdvance(drawn), width);
+    EXPECT_EQ(ChartPainter::TitleLine(QStringLiteral("TChart"), L.font, width), QStringLiteral("TChart"));
+
+    const auto file = std::filesystem::path(::testing::TempDir()) / "charts_title.bmp";
+    chart->SaveToBitmapFile(file.string());
+    const QImage bitmap(QString::fromStdString(file.string()), "BMP");
+    const QColor panel = Q(chart->PanelColor);
+    const int top = 574 * chart->Margins.Top / 100;
+    for (const QImage& image : {chart->Render(), bitmap}) {
+        ASSERT_EQ(image.width(), width);
+        int first = width, last = -1;
+        for (int x = 0; x < width; ++x)
+            for (int y = top; y < top + L.lineHeight; ++y)
+                if (image.pixelColor(x, y) != panel) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        EXPECT_GT(first, 0) << "cut at the left";
+        EXPECT_LT(last, width - 1) << "cut at the right";
+        EXPECT_GT(last - first, width / 2) << "the width is used";
+        EXPECT_LE(std::abs(first - (width - 1 - last)), 8) << "centred";
+    }
+}
+
 // Every way of zooming is undone by switching the axes back to automatic.
 TEST_F(ChartTest, ZoomIsUndoneByAutomaticScaling) {
     std::vector<double> values(1000);
@@ -464,6 +525,52 @@ TEST_F(ChartTest, BarChartDrawsActiveSeriesInPointColours) {
     bars[0]->Clear();
     EXPECT_EQ(bars[0]->Count(), 0);
     EXPECT_TRUE(bars[0]->Labels().empty());
+}
+
+// The impact chart's 3-D box: every bar, front and depth faces, stands in
+// it clear of the left wall, with room above the tallest and right of the
+// last; the first class and one very tall bar included.
+TEST_F(ChartTest, BarsStandInsideTheBox) {
+    chart->SetBounds(0, 0, 1015, 574);
+    chart->SetView3D(true);
+    chart->Chart3DPercent = 21;
+    chart->Margins.Right = 10;
+    chart->Margins.Top = 2;
+    chart->GetLeftAxis()->SetAxisLineVisible(false);
+    chart->GetLeftAxis()->GetAxisTitle()->SetText("Number of impacts");
+    chart->GetBottomAxis()->GetAxisTitle()->SetText("Acceleration [m/s2]");
+    // Clear of the chart's black and greys, darkened and lightened too.
+    const TColor colours[] = {RGBColor(255, 0, 0),   RGBColor(0, 160, 0),   RGBColor(0, 0, 255),  RGBColor(200, 200, 0),
+                              RGBColor(255, 0, 255), RGBColor(0, 200, 200), RGBColor(255, 128, 0), kViolet,
+                              RGBColor(0, 96, 48),   RGBColor(160, 64, 0)};
+    for (std::size_t s = 0; s < std::size(colours); ++s) {
+        auto* bars = new TBarSeries(&owner, chart);
+        bars->SetSeriesColor(colours[s]);
+        bars->SetTitle("Slot " + std::to_string(s + 1));
+        if (s < 2) bars->SetBarWidthPercent(100);
+        for (int i = 0; i < 24; ++i) {
+            const double count = (s == 3 && i == 0) ? 5000 : 1000.0 / (1 + i) + 50.0 * static_cast<double>(s);
+            bars->AddXY(i + 1.0, count, std::to_string(20 + 10 * i), colours[s]);
+        }
+    }
+    const QImage image = chart->Render();
+    const ChartLayout L = Layout();
+    const ChartBox box = ChartPainter::Box(L);
+    ASSERT_GT(L.depth, 0);
+    const QRect beforeLegend(0, 0, L.legend.left(), image.height());
+    for (TColor c : colours) {
+        SCOPED_TRACE(Q(c).name().toStdString());
+        const QRect front = Bounds(image, beforeLegend, {Q(c)});
+        const QRect all = Bounds(image, beforeLegend, {Q(c), Q(c).darker(130), Q(c).lighter(125), Q(c).darker(140)});
+        ASSERT_FALSE(front.isEmpty());
+        EXPECT_GT(all.left(), box.leftWall.boundingRect().right()) << "over the left wall";
+        EXPECT_GE(all.top(), L.plot.top()) << "above the box";
+        EXPECT_LE(all.right(), box.backWall.right());
+        EXPECT_LE(all.bottom(), L.plot.bottom());
+        EXPECT_LE(front.right(), L.plot.right());
+    }
+    // The tallest bar still reaches up to the top.
+    EXPECT_LE(Bounds(image, beforeLegend, {Q(colours[3])}).top(), L.plot.top() + L.depth);
 }
 
 TEST_F(ChartTest, PrintWithoutPrinterSaysSo) {
