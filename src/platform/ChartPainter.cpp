@@ -249,7 +249,32 @@ ChartBox ChartPainter::Box(const ChartLayout& L) {
 
 QString ChartPainter::TitleLine(const QString& line, const QFont& font, int chartWidth) {
     // A gap at either side: the ink of a glyph may reach a little past its advance.
-    return QFontMetrics(font).elidedText(line, Qt::ElideMiddle, std::max(0, chartWidth - 2 * kGap));
+    const int width = std::max(0, chartWidth - 2 * kGap);
+    const QFontMetrics fm(font);
+    if (fm.horizontalAdvance(line) <= width) return line;
+    // The end of a line names the file, the layout and the start time, its
+    // start the folder's root: the end gets two thirds of the room, the start
+    // what is left, and the ellipsis stands between them.
+    const QString ellipsis(QChar(0x2026));
+    const int room = width - fm.horizontalAdvance(ellipsis);
+    if (room <= 0) return fm.elidedText(line, Qt::ElideMiddle, width);
+    // The most characters, up to limit, whose text fits `pixels`; widths grow with the count.
+    const auto mostThatFit = [&](auto part, qsizetype limit, int pixels) {
+        qsizetype low = 0, high = limit;
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (fm.horizontalAdvance(part(mid)) <= pixels)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        return low;
+    };
+    const auto end = [&](qsizetype n) { return line.right(n); };
+    const auto start = [&](qsizetype n) { return line.left(n); };
+    const qsizetype tail = mostThatFit(end, line.size(), room * 2 / 3);
+    const qsizetype head = mostThatFit(start, line.size() - tail, room - fm.horizontalAdvance(end(tail)));
+    return start(head) + ellipsis + end(tail);
 }
 
 ChartLayout ChartPainter::Layout(const TChart& chart, const QSize& size) {

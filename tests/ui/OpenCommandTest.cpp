@@ -1,6 +1,7 @@
 // File > Open driven as a user would: the dialog answered through the test
 // seam, the menu item chosen, the message boxes read back.
 #include <gtest/gtest.h>
+#include <QFontMetrics>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ChartPainter.h"
 #include "seam/Testing.h"
 #include "recording/Recording.h"
 #include "support/AllocationFailure.h"
@@ -604,6 +606,36 @@ TEST_F(OpenCommandTest, NoMemoryWhileSizingLeavesAnEmptyRecording) {
         EXPECT_TRUE(TakeMessages().empty());
         ExpectLoaded(true, next + " (10 channels) Ser. no 1234" + Start);
         ExpectDecoded(3);
+    }
+}
+
+// A recording deep in folders: at the window's first size both charts draw
+// the file name and all that follows it whole, eliding the path's middle.
+TEST_F(OpenCommandTest, DeepFolderTitleKeepsTheFileNameInView) {
+    std::string folder = dir.File("voyages");
+    for (int level = 0; folder.size() < 300 - std::string("/REC01.DAT").size(); ++level)
+        folder += (level % 40 == 39 ? "/" : "d");
+    fs::create_directories(folder);
+    const std::string path = folder + "/REC01.DAT";
+    ASSERT_EQ(path.size(), 300u);
+    WriteDat(path, Spec(true, 10));
+    WriteS2(folder + "/S2.txt", S2Spec{});
+    Open(path);
+    ASSERT_TRUE(TakeMessages().empty());
+
+    const std::string tail = "REC01.DAT (10 channels) Ser. no 1234" + Start;
+    UserSelectTab(Form1->PageControl1, Form1->TabSheet2);  // so that Chart2 has its size
+    for (TChart* chart : {Form1->Chart1, Form1->Chart2}) {
+        const QSize size = chart->Widget()->size();
+        ASSERT_GT(size.width(), 0);
+        const std::string& line = chart->GetTitle()->Lines().Lines.at(0);
+        EXPECT_EQ(line, path + " (10 channels) Ser. no 1234" + Start);  // the text stays whole
+        const auto layout = platform::charts::ChartPainter::Layout(*chart, size);
+        const QString drawn =
+            platform::charts::ChartPainter::TitleLine(QString::fromStdString(line), layout.font, size.width());
+        EXPECT_TRUE(drawn.endsWith(QString::fromStdString(tail))) << drawn.toStdString();
+        EXPECT_TRUE(drawn.startsWith(QString::fromStdString(path.substr(0, 8)))) << drawn.toStdString();
+        EXPECT_LT(QFontMetrics(layout.font).horizontalAdvance(drawn), size.width());
     }
 }
 
