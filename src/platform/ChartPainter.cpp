@@ -272,8 +272,11 @@ QString ChartPainter::TitleLine(const QString& line, const QFont& font, int char
     };
     const auto end = [&](qsizetype n) { return line.right(n); };
     const auto start = [&](qsizetype n) { return line.left(n); };
-    const qsizetype tail = mostThatFit(end, line.size(), room * 2 / 3);
-    const qsizetype head = mostThatFit(start, line.size() - tail, room - fm.horizontalAdvance(end(tail)));
+    qsizetype tail = mostThatFit(end, line.size(), room * 2 / 3);
+    // Never half a character of a surrogate pair.
+    if (tail > 0 && tail < line.size() && line[line.size() - tail].isLowSurrogate()) --tail;
+    qsizetype head = mostThatFit(start, line.size() - tail, room - fm.horizontalAdvance(end(tail)));
+    if (head > 0 && line[head - 1].isHighSurrogate()) --head;
     return start(head) + ellipsis + end(tail);
 }
 

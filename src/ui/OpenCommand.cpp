@@ -61,9 +61,8 @@ void Unhand(TChartSeries* trace) {
 
 // The load is about to replace the arrays of the layout's slots, the sample
 // indices and the speed track. With the traces hidden, they and the members
-// let go of those blocks first, so that the old and the new recording are
-// never resident together. Until the new one is decoded the window holds an
-// empty recording.
+// let go of those blocks first, so that two sets of arrays are never held at
+// once. Until the new one is decoded the window holds an empty recording.
 void LetGoOfReplacedArrays(TForm1& form) {
     for (int slot = 1; slot <= form.LayoutSlotCount(); ++slot) {
         Unhand(form.RawTrace(slot));

@@ -20,6 +20,10 @@ ALLOWED = {
 }
 
 
+# The Qt-free core reaches only these pieces of the platform stand-in.
+CORE_PLATFORM = {"platform/DynamicArray", "platform/Exception", "platform/Parallel", "platform/SysUtils"}
+
+
 def unit(path: Path) -> str:
     return str(path.relative_to(SRC).with_suffix(""))
 
@@ -43,6 +47,9 @@ def main() -> int:
             to_folder = t.split("/")[0]
             if to_folder != folder and to_folder not in ALLOWED.get(folder, set()):
                 problems.append(f"{path.relative_to(SRC)} includes {target}: {folder}/ may not reach {to_folder}/")
+            core = folder in ("recording", "dsp") or u in CORE_PLATFORM
+            if core and to_folder == "platform" and t not in CORE_PLATFORM:
+                problems.append(f"{path.relative_to(SRC)} includes {target}: the core may not reach the window")
 
     # Depth-first search for a circle.
     state: dict[str, int] = {}

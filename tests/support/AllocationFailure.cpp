@@ -1,7 +1,8 @@
 #include "support/AllocationFailure.h"
 
+#include <dlfcn.h>
+
 #include <atomic>
-#include <cstdlib>
 #include <new>
 
 namespace {
@@ -19,16 +20,27 @@ bool ShouldFail(std::size_t bytes) {
     return true;
 }
 
-void* Allocate(std::size_t bytes) noexcept {
-    if (ShouldFail(bytes)) return nullptr;
-    return std::malloc(bytes == 0 ? 1 : bytes);
+// The definitions these replace (the run-time's, or a sanitizer's), so that
+// every allocation still meets the delete it expects.
+using Plain = void* (*)(std::size_t);
+using NoThrow = void* (*)(std::size_t, const std::nothrow_t&) noexcept;
+
+template <typename F>
+F Next(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-void* AllocateOrThrow(std::size_t bytes) {
-    void* p = Allocate(bytes);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
+// The run-time's array and nothrow forms call the plain form, which is ours
+// again: only the outermost call of an allocation counts.
+thread_local bool inside = false;
+
+struct Outermost {
+    const bool counts = !inside;
+    Outermost() { inside = true; }
+    ~Outermost() {
+        if (counts) inside = false;
+    }
+};
 
 }  // namespace
 
@@ -47,14 +59,30 @@ long AllocationFailure::Failed() const { return failed.load(); }
 
 }  // namespace testsupport
 
-// The plain forms, replaced together so that every new meets its own delete.
-void* operator new(std::size_t bytes) { return AllocateOrThrow(bytes); }
-void* operator new[](std::size_t bytes) { return AllocateOrThrow(bytes); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new(std::size_t bytes) {
+    static const Plain next = Next<Plain>("_Znwm");
+    const Outermost call;
+    if (call.counts && ShouldFail(bytes)) throw std::bad_alloc();
+    return next(bytes);
+}
+
+void* operator new[](std::size_t bytes) {
+    static const Plain next = Next<Plain>("_Znam");
+    const Outermost call;
+    if (call.counts && ShouldFail(bytes)) throw std::bad_alloc();
+    return next(bytes);
+}
+
+void* operator new(std::size_t bytes, const std::nothrow_t& tag) noexcept {
+    static const NoThrow next = Next<NoThrow>("_ZnwmRKSt9nothrow_t");
+    const Outermost call;
+    if (call.counts && ShouldFail(bytes)) return nullptr;
+    return next(bytes, tag);
+}
+
+void* operator new[](std::size_t bytes, const std::nothrow_t& tag) noexcept {
+    static const NoThrow next = Next<NoThrow>("_ZnamRKSt9nothrow_t");
+    const Outermost call;
+    if (call.counts && ShouldFail(bytes)) return nullptr;
+    return next(bytes, tag);
+}

@@ -2,7 +2,8 @@
 // Running out of memory on purpose: while armed, the allocation through
 // operator new that is the (skip + 1)th of at least minBytes fails, once
 // (std::bad_alloc, or a null result from the nothrow forms). Linking this
-// replaces the global operator new and delete of the test program.
+// puts a global operator new in front of the program's own, which does the
+// allocating.
 #include <cstddef>
 
 namespace testsupport {

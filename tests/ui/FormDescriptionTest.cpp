@@ -188,6 +188,39 @@ TEST_F(FormDescription, EveryCaptionFitsItsControl) {
     }
 }
 
+// The panel as the form description lays it out: its numbers are the
+// window's own, so this one table keeps them.
+TEST_F(FormDescription, PanelControlsStandWhereTheyBelong) {
+    struct Row {
+        TControl* control;
+        int left, top, width, height;
+    };
+    const Row rows[] = {
+        {Form1->CBSpeed, 20, 45, 97, 17},       {Form1->CBHullX, 20, 84, 53, 17},
+        {Form1->CBHullY, 20, 107, 53, 17},      {Form1->CBHullZ, 20, 130, 53, 17},
+        {Form1->CBPilotX, 20, 153, 53, 17},     {Form1->CBPilotY, 20, 176, 53, 17},
+        {Form1->CBPilotZ, 20, 199, 53, 17},     {Form1->CBNavigatorX, 20, 222, 53, 17},
+        {Form1->CBNavigatorY, 20, 245, 53, 17}, {Form1->CBNavigatorZ, 20, 268, 53, 17},
+        {Form1->CBSpare, 20, 291, 97, 17},      {Form1->StaticText1, 105, 61, 34, 17},
+        {Form1->CheckBox1, 112, 84, 97, 17},    {Form1->CheckBox2, 112, 107, 97, 17},
+        {Form1->CheckBox3, 112, 130, 97, 17},   {Form1->CheckBox4, 112, 153, 89, 17},
+        {Form1->CheckBox5, 112, 176, 89, 17},   {Form1->CheckBox6, 112, 199, 89, 17},
+        {Form1->CheckBox7, 112, 222, 89, 17},   {Form1->CheckBox8, 112, 245, 89, 17},
+        {Form1->CheckBox9, 112, 268, 89, 17},   {Form1->CheckBox10, 112, 291, 89, 17},
+        {Form1->RadioGroup1, 8, 358, 100, 147}, {Form1->Button1, 15, 530, 75, 25},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control->Name);
+        EXPECT_EQ(row.control->Widget()->parentWidget(), Form1->Panel1->ClientWidget());
+        EXPECT_EQ(row.control->Widget()->geometry(), QRect(row.left, row.top, row.width, row.height));
+    }
+    // The label may grow to fit its caption in a wider fallback font.
+    const QRect label = Form1->Label5->Widget()->geometry();
+    EXPECT_EQ(label.topLeft(), QPoint(8, 7));
+    EXPECT_EQ(label.height(), 13);
+    EXPECT_GE(label.width(), 82);
+}
+
 // With every box enabled (as after a load), the Tab key visits the panel in
 // the order of the form description's tab orders.
 TEST_F(FormDescription, TabKeyWalksThePanelInTabOrder) {

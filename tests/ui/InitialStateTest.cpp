@@ -100,7 +100,7 @@ TEST_F(InitialState, PanelControlsBeforeTheFirstRecording) {
     for (int slot = 1; slot <= 10; ++slot) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         // Each slot's channel box and invert box share a row, 23 pixels below the previous one.
-        if (slot > 1) EXPECT_EQ(Form1->ChannelBox(slot)->GetTop(), Form1->ChannelBox(slot - 1)->GetTop() + 23);
+        EXPECT_EQ(Form1->ChannelBox(slot)->GetTop(), 84 + 23 * (slot - 1));
         EXPECT_EQ(Form1->InvertBox(slot)->GetTop(), Form1->ChannelBox(slot)->GetTop());
         EXPECT_LT(Form1->ChannelBox(slot)->GetLeft(), Form1->InvertBox(slot)->GetLeft());
     }
@@ -263,6 +263,9 @@ TEST_F(InitialState, WindowIsLaidOutAndDrawn) {
     EXPECT_EQ(pages.bottom(), panel.bottom());
     EXPECT_EQ(bottom, QRect(0, panel.bottom() + 1, client->width(), client->height() - panel.height()));
     EXPECT_GT(bottom.height(), 0);
+    EXPECT_EQ(panel, QRect(0, 0, 145, 602));
+    EXPECT_EQ(pages, QRect(145, 0, 1023, 602));
+    EXPECT_EQ(bottom, QRect(0, 602, 1168, 37));
 
     const QImage image = window->grab().toImage();
     QSet<QRgb> colours;

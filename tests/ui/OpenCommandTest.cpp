@@ -2,9 +2,11 @@
 // seam, the menu item chosen, the message boxes read back.
 #include <gtest/gtest.h>
 #include <QFontMetrics>
+#include <QImage>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -636,6 +638,21 @@ TEST_F(OpenCommandTest, DeepFolderTitleKeepsTheFileNameInView) {
         EXPECT_TRUE(drawn.endsWith(QString::fromStdString(tail))) << drawn.toStdString();
         EXPECT_TRUE(drawn.startsWith(QString::fromStdString(path.substr(0, 8)))) << drawn.toStdString();
         EXPECT_LT(QFontMetrics(layout.font).horizontalAdvance(drawn), size.width());
+
+        // On the picture the title's ink stays inside the chart.
+        const QImage picture = chart->Render();
+        const QColor panel = picture.pixelColor(0, 0);
+        const int top = size.height() * chart->Margins.Top / 100;
+        int first = picture.width(), last = -1;
+        for (int y = top; y < top + layout.lineHeight; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) != panel) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        EXPECT_GT(first, 0) << "cut at the left";
+        EXPECT_LT(last, picture.width() - 1) << "cut at the right";
+        EXPECT_GT(last - first, picture.width() / 2);
     }
 }
 
