@@ -1,7 +1,5 @@
 #include "recording/Calibration.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/SysUtils.h"
 #include "recording/RegularFile.h"
 
 namespace {
@@ -26,11 +25,6 @@ static_assert(SixChannelDefaults.size() == SixChannelCalibrationLength);
 
 constexpr int CtrlZ = 0x1A;
 constexpr std::string_view SideFileName = "S2.txt";
-
-bool IsRegularFile(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -59,14 +53,14 @@ std::string SideFilePath(const std::string& recordingName) {
 
 std::string FindSideFile(const std::string& recordingName) {
     const std::string exact = SideFilePath(recordingName);
-    if (IsRegularFile(exact)) return exact;
+    if (FileExists(exact)) return exact;
     const std::string folder = exact.substr(0, exact.size() - SideFileName.size());
     std::vector<std::string> names;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().native();
-        if (name != SideFileName && EqualIgnoringAsciiCase(name, SideFileName) && IsRegularFile(folder + name))
+        if (name != SideFileName && EqualIgnoringAsciiCase(name, SideFileName) && FileExists(folder + name))
             names.push_back(name);
     }
     if (names.empty()) return exact;

@@ -12,6 +12,14 @@ void OpenThroughDialog(const std::string& path) {
     platform::testing::UserClickMenu(Form1->Open1);
 }
 
+void ExpectOnlyTheSideFileNotice() {
+    const auto messages = platform::testing::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "S2.txt file is missing. Default valus are used.");
+    EXPECT_EQ(messages[0].caption, "Get data");
+    for (float s : Form1->Sensitivity) EXPECT_EQ(s, 660.0f);
+}
+
 RecordingSummary RecordingSummary::Take() {
     const TForm1& f = *Form1;
     RecordingSummary s;

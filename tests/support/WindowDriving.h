@@ -8,6 +8,10 @@ namespace testsupport {
 // File > Open... with the dialog answered by path.
 void OpenThroughDialog(const std::string& path);
 
+// The messages shown since the last take are the notice of a side file that
+// cannot be opened and nothing else, and the defaults were taken.
+void ExpectOnlyTheSideFileNotice();
+
 // The loaded recording's names, chart titles and counts.
 struct RecordingSummary {
     std::string dataFileName, titles;

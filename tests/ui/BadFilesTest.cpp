@@ -420,11 +420,7 @@ TEST_F(BadSideFile, FolderNamedLikeTheSideFileGivesTheNotice) {
     const std::string path = dir.File("REC.DAT");
     WriteDat(path, Spec(true, 3));
     Open(path);
-    const auto messages = TakeMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "S2.txt file is missing. Default valus are used.");
-    EXPECT_EQ(messages[0].caption, "Get data");
-    for (float s : Form1->Sensitivity) EXPECT_EQ(s, 660.0f);
+    ExpectOnlyTheSideFileNotice();
     EXPECT_EQ(Form1->SampleCount, 1200);
 }
 

@@ -315,11 +315,7 @@ TEST_F(OpenCommandTest, MissingSideFileGivesTheNoticeAndTheDefaults) {
     other.Values = std::vector<uint32_t>(10, 1000);
     WriteS2(dir.File("S2.txt"), other);  // another folder's calibration must not count
     Open(path);
-    const auto messages = TakeMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "S2.txt file is missing. Default valus are used.");
-    EXPECT_EQ(messages[0].caption, "Get data");
-    for (float s : Form1->Sensitivity) EXPECT_EQ(s, 660.0f);
+    ExpectOnlyTheSideFileNotice();
     EXPECT_EQ(Form1->SampleCount, 5400);
     ExpectLoaded(true, path + " (10 channels)" + Start);
     ExpectDecoded(0);
