@@ -52,10 +52,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     testsupport::TempDir dir;
-    testsupport::DatSpec spec;
-    spec.Records = 3600;
+    testsupport::DatRecipe recipe;
+    recipe.Records = 3600;
     const std::string path = dir.File("HOUR.DAT");
-    testsupport::WriteDat(path, spec);
+    testsupport::WriteDat(path, recipe);
     std::vector<uint8_t> bytes = testsupport::ReadBytes(path);
     if (bytes.size() != 86457600u) {
         std::cerr << "unexpected size " << bytes.size() << "\n";

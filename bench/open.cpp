@@ -33,12 +33,12 @@ constexpr int64_t OneHourRecords = 3600;
 const std::string& OneHourRecording() {
     static testsupport::TempDir folder;
     static const std::string path = [] {
-        testsupport::DatSpec spec;
-        spec.TenChannels = true;
-        spec.Records = OneHourRecords;
+        testsupport::DatRecipe recipe;
+        recipe.TenChannels = true;
+        recipe.Records = OneHourRecords;
         const std::string p = folder.File("HOUR.DAT");
-        testsupport::WriteDat(p, spec);
-        testsupport::WriteS2(folder.File("S2.txt"), testsupport::S2Spec{});
+        testsupport::WriteDat(p, recipe);
+        testsupport::WriteS2(folder.File("S2.txt"), testsupport::SideFileRecipe{});
         return p;
     }();
     return path;

@@ -27,12 +27,12 @@ testsupport::TempDir& Folder() {
 
 const std::string& DayRecording() {
     static const std::string path = [] {
-        testsupport::DatSpec spec;
-        spec.TenChannels = true;
-        spec.Records = DayRecords;
+        testsupport::DatRecipe recipe;
+        recipe.TenChannels = true;
+        recipe.Records = DayRecords;
         const std::string p = Folder().File("DAY.DAT");
-        testsupport::WriteDat(p, spec);
-        testsupport::WriteS2(Folder().File("S2.txt"), testsupport::S2Spec{});
+        testsupport::WriteDat(p, recipe);
+        testsupport::WriteS2(Folder().File("S2.txt"), testsupport::SideFileRecipe{});
         return p;
     }();
     return path;

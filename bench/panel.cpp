@@ -24,17 +24,17 @@ void LoadHour() {
     if (loaded) return;
     loaded = true;
     platform::testing::StartHeadless();
-    testsupport::DatSpec spec;
-    spec.TenChannels = true;
-    spec.Records = 3600;
-    spec.Word = [](int64_t record, int frame, int slot) {
+    testsupport::DatRecipe recipe;
+    recipe.TenChannels = true;
+    recipe.Records = 3600;
+    recipe.Word = [](int64_t record, int frame, int slot) {
         const int64_t i = 600 * record + frame;
         int32_t distance = static_cast<int32_t>((i * 37 + slot * 11) % 4001) - 2000;
         if (i % 3000 < 20) distance = -(20000 + 1000 * static_cast<int32_t>(i / 3000 % 60));
         return static_cast<uint32_t>(8000000 + distance);
     };
-    testsupport::WriteDat(dir.File("HOUR.DAT"), spec);
-    testsupport::WriteS2(dir.File("S2.txt"), testsupport::S2Spec{});
+    testsupport::WriteDat(dir.File("HOUR.DAT"), recipe);
+    testsupport::WriteS2(dir.File("S2.txt"), testsupport::SideFileRecipe{});
     platform::testing::QueueOpenDialogAnswer(dir.File("HOUR.DAT"));
     platform::testing::UserClickMenu(Form1->Open1);
     if (Form1->SampleCount != HourSamples) throw std::runtime_error("the hour did not open");

@@ -18,7 +18,7 @@ namespace {
 // Chart1's traces by position, each with whether it is drawn decimated: the
 // raw and the speed traces are, the filtered traces draw every point.
 struct LineSeriesAt {
-    const TraceSpec* spec = nullptr;
+    const TraceRow* trace = nullptr;
     bool decimated = false;
 };
 
@@ -28,17 +28,17 @@ std::array<LineSeriesAt, Chart1SeriesCount> Chart1Layout() {
         layout[row.raw.position] = {&row.raw, true};
         layout[row.filtered.position] = {&row.filtered, false};
     }
-    layout[SpeedTraceSpec.position] = {&SpeedTraceSpec, true};
+    layout[SpeedTraceRow.position] = {&SpeedTraceRow, true};
     return layout;
 }
 
-std::array<const BarsSpec*, Chart2SeriesCount> Chart2Layout() {
-    std::array<const BarsSpec*, Chart2SeriesCount> layout{};
+std::array<const BarsRow*, Chart2SeriesCount> Chart2Layout() {
+    std::array<const BarsRow*, Chart2SeriesCount> layout{};
     for (const SlotRow& row : Slots) layout[row.bars.position] = &row.bars;
     return layout;
 }
 
-constexpr BoxSpec SpeedBox = {&TForm1::CBSpeed, "CBSpeed", "Speed", 97, 0, &TForm1::CBSpeedClick};
+constexpr BoxRow SpeedBox = {&TForm1::CBSpeed, "CBSpeed", "Speed", 97, 0, &TForm1::CBSpeedClick};
 constexpr int SpeedBoxTop = 45;
 
 TColor FromQColor(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
@@ -100,10 +100,10 @@ void TForm1::CreateComponents() {
     Chart1->PrintMargins = {15, 21, 15, 21};
     for (const LineSeriesAt& at : Chart1Layout()) {
         TFastLineSeries* series = new TFastLineSeries(this, Chart1);
-        this->*at.spec->member = series;
-        series->Name = at.spec->name;
-        series->SetTitle(at.spec->title);
-        series->SetSeriesColor(at.spec->color);
+        this->*at.trace->member = series;
+        series->Name = at.trace->name;
+        series->SetTitle(at.trace->title);
+        series->SetSeriesColor(at.trace->color);
         series->SetDrawAllPoints(!at.decimated);
         if (at.decimated) series->SetDrawAllPointsStyle(TDrawAllPointsStyle::daMinMax);
     }
@@ -129,13 +129,13 @@ void TForm1::CreateComponents() {
     Chart2->Margins.Top = 2;
     Chart2->PanelColor = buttonHighlight;
     Chart2->PrintMargins = {15, 20, 15, 20};
-    for (const BarsSpec* spec : Chart2Layout()) {
+    for (const BarsRow* bars : Chart2Layout()) {
         TBarSeries* series = new TBarSeries(this, Chart2);
-        this->*spec->member = series;
-        series->Name = spec->name;
-        series->SetTitle(spec->title);
-        series->SetSeriesColor(spec->color);
-        if (spec->fullWidth) series->SetBarWidthPercent(100);
+        this->*bars->member = series;
+        series->Name = bars->name;
+        series->SetTitle(bars->title);
+        series->SetSeriesColor(bars->color);
+        if (bars->fullWidth) series->SetBarWidthPercent(100);
         series->SetMarksVisible(false);
     }
     PageControl1->SetActivePage(TabSheet1);
@@ -155,15 +155,15 @@ void TForm1::CreateComponents() {
     Label5->SetBounds(8, 7, std::max(82, captionWidth), 13);
 
     // The speed box and the channel boxes start enabled, the invert boxes disabled.
-    auto makeBox = [&](const BoxSpec& spec, int left, int top, bool enabled) {
+    auto makeBox = [&](const BoxRow& row, int left, int top, bool enabled) {
         TCheckBox* box = new TCheckBox(this, Panel1);
-        this->*spec.member = box;
-        box->Name = spec.name;
-        box->SetCaption(spec.caption);
-        box->SetBounds(left, top, spec.width, BoxHeight);
-        box->SetTabOrder(spec.tabOrder);
+        this->*row.member = box;
+        box->Name = row.name;
+        box->SetCaption(row.caption);
+        box->SetBounds(left, top, row.width, BoxHeight);
+        box->SetTabOrder(row.tabOrder);
         box->SetEnabled(enabled);
-        box->OnClick = bind(spec.onClick);
+        box->OnClick = bind(row.onClick);
     };
     makeBox(SpeedBox, ChannelBoxLeft, SpeedBoxTop, true);
     for (const SlotRow& row : Slots) makeBox(row.channelBox, ChannelBoxLeft, row.top, true);

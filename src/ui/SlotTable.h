@@ -17,7 +17,7 @@ enum class SlotFamily {
 
 using ClickHandler = void (TForm1::*)(TObject*);
 
-struct BoxSpec {
+struct BoxRow {
     TCheckBox* TForm1::*member;
     const char* name;
     const char* caption;  // as the form description writes it
@@ -26,7 +26,7 @@ struct BoxSpec {
     ClickHandler onClick;
 };
 
-struct TraceSpec {
+struct TraceRow {
     TFastLineSeries* TForm1::*member;
     const char* name;
     const char* title;  // as the form description writes it
@@ -34,7 +34,7 @@ struct TraceSpec {
     int position;  // in Chart1
 };
 
-struct BarsSpec {
+struct BarsRow {
     TBarSeries* TForm1::*member;
     const char* name;
     const char* title;  // as the form description writes it
@@ -47,9 +47,9 @@ struct SlotRow {
     int slot;
     SlotFamily family;
     int top;  // of the panel row that the two boxes share
-    BoxSpec channelBox, invertBox;
-    TraceSpec raw, filtered;
-    BarsSpec bars;
+    BoxRow channelBox, invertBox;
+    TraceRow raw, filtered;
+    BarsRow bars;
 };
 
 // The panel's two box columns (coordinates within Panel1).
@@ -121,7 +121,7 @@ inline constexpr SlotRow Slots[SlotCount] = {
 };
 
 // Chart1's one trace that belongs to no slot.
-inline constexpr TraceSpec SpeedTraceSpec = {&TForm1::Series11, "Series11", "Speed", RGBColor(0, 0, 255), 10};
+inline constexpr TraceRow SpeedTraceRow = {&TForm1::Series11, "Series11", "Speed", RGBColor(0, 0, 255), 10};
 
 inline constexpr int Chart1SeriesCount = 2 * SlotCount + 1;
 inline constexpr int Chart2SeriesCount = SlotCount;
@@ -139,7 +139,7 @@ constexpr bool IsConsistent() {
         if (position < 0 || position >= count) return false;
         return ++uses[position] == 1;
     };
-    if (!take(chart1, Chart1SeriesCount, SpeedTraceSpec.position)) return false;
+    if (!take(chart1, Chart1SeriesCount, SpeedTraceRow.position)) return false;
     for (int i = 0; i < SlotCount; ++i) {
         const SlotRow& row = Slots[i];
         if (row.slot != i + 1) return false;

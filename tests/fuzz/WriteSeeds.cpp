@@ -31,8 +31,8 @@ uint32_t WordWithImpacts(int64_t record, int frame, int slot) {
 void Write(const std::filesystem::path& path, const std::string& bytes) { WriteBytes(path.string(), bytes); }
 
 void WriteRecording(const std::filesystem::path& dir, const std::string& name, const std::string& calibration,
-                    const DatSpec& spec) {
-    const std::vector<uint8_t> dat = BuildDat(spec);
+                    const DatRecipe& recipe) {
+    const std::vector<uint8_t> dat = BuildDat(recipe);
     Write(dir / name, calibration + std::string(dat.begin(), dat.end()));
 }
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(recordings);
     std::filesystem::create_directories(calibrations);
 
-    DatSpec ten;
+    DatRecipe ten;
     ten.Records = 2;
     WriteRecording(recordings, "ten-2", Calibration, ten);
     ten.TailBytes = 4;  // 24,020 bytes: just the layout byte
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     ten.Records = 3;
     WriteRecording(recordings, "ten-3-zero-calibration", ZeroCalibration, ten);
 
-    DatSpec six;
+    DatRecipe six;
     six.TenChannels = false;
     six.Records = 2;
     WriteRecording(recordings, "six-2", Calibration, six);
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     six.Word = WordWithImpacts;
     WriteRecording(recordings, "six-3-tail-impacts", Calibration, six);
 
-    S2Spec s2;
+    SideFileRecipe s2;
     Write(calibrations / "crlf", BuildS2(s2));
     s2.CrLf = false;
     Write(calibrations / "lf", BuildS2(s2));

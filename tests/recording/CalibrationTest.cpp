@@ -40,12 +40,12 @@ struct CalibrationCase {
 };
 
 std::string S2(bool crLf, std::string serial = "Ser. no 1234", int64_t cut = -1) {
-    S2Spec spec;
-    spec.Values = TenValues;
-    spec.Serial = std::move(serial);
-    spec.CrLf = crLf;
-    spec.CutAfter = cut;
-    return BuildS2(spec);
+    SideFileRecipe recipe;
+    recipe.Values = TenValues;
+    recipe.Serial = std::move(serial);
+    recipe.CrLf = crLf;
+    recipe.CutAfter = cut;
+    return BuildS2(recipe);
 }
 
 const std::vector<uint32_t> Defaults(10, 6600);
@@ -92,9 +92,9 @@ TEST(Calibration, ReadAndParsed) {
 
 TEST(Calibration, SensitivityIsTheTenthRoundedOnce) {
     TempDir dir;
-    S2Spec spec;
-    spec.Values = {1000, 2000, 3000, 4000, 5000, 6000, 6601, 0, 9999, 6600};
-    WriteS2(dir.File("S2.txt"), spec);
+    SideFileRecipe recipe;
+    recipe.Values = {1000, 2000, 3000, 4000, 5000, 6000, 6601, 0, 9999, 6600};
+    WriteS2(dir.File("S2.txt"), recipe);
     Recording r;
     r.TenChannels = true;
     ASSERT_FALSE(LoadCalibration(r, dir.File("REC01.DAT")));
@@ -130,9 +130,9 @@ TEST(Calibration, SideFileThatIsNoRegularFileTakesTheDefaults) {
 }
 
 TEST(Calibration, SideFileWhateverItsCase) {
-    S2Spec exact;
+    SideFileRecipe exact;
     exact.Values = TenValues;
-    S2Spec other;
+    SideFileRecipe other;
     other.Values = std::vector<uint32_t>(10, 1234);
     other.Serial = "Ser. no 0042";
     const struct {

@@ -34,11 +34,11 @@ TEST(DatGeometry, EveryRowOfTheTable) {
     for (const auto& c : GeometryCases) {
         SCOPED_TRACE(testing::Message() << (c.tenChannels ? "ten" : "six") << " channels, " << c.records
                                         << " records + " << c.tail);
-        DatSpec spec;
-        spec.TenChannels = c.tenChannels;
-        spec.Records = c.records;
-        spec.TailBytes = c.tail;
-        ASSERT_EQ(DatFileSize(spec), c.bytes);
+        DatRecipe recipe;
+        recipe.TenChannels = c.tenChannels;
+        recipe.Records = c.records;
+        recipe.TailBytes = c.tail;
+        ASSERT_EQ(DatFileSize(recipe), c.bytes);
 
         const DatGeometry g = ComputeGeometry(c.bytes, c.tenChannels);
         if (c.recordCount != 0) {
@@ -75,13 +75,13 @@ TEST(TimeText, HoursMinutesSeconds) {
 }
 
 TEST(TimeText, TakenFromRecordZeroOnly) {
-    DatSpec spec;
-    spec.Header = [](int64_t k) {
+    DatRecipe recipe;
+    recipe.Header = [](int64_t k) {
         DatHeader h = DefaultHeader(k);
         h.StartTime = k == 0 ? 28335000 : 0;
         return h;
     };
-    EXPECT_EQ(StartTimeText(BuildDat(spec).data()), " Sample start time 13:07:05");
+    EXPECT_EQ(StartTimeText(BuildDat(recipe).data()), " Sample start time 13:07:05");
 }
 
 TEST(LayoutTest, ByteAfterRecordOnesLongitude) {
@@ -122,11 +122,11 @@ TEST(LayoutTest, ByteAfterRecordOnesLongitude) {
         {"six channels, word 2^24", false, nullptr, slot3Frame399OfRecordOne(1u << 24), true},
     };
     for (const auto& c : cases) {
-        DatSpec spec;
-        spec.TenChannels = c.writtenAsTen;
-        spec.Header = c.header;
-        spec.Word = c.word;
-        EXPECT_EQ(IsTenChannelLayout(BuildDat(spec).data()), c.tenChannels) << c.what;
+        DatRecipe recipe;
+        recipe.TenChannels = c.writtenAsTen;
+        recipe.Header = c.header;
+        recipe.Word = c.word;
+        EXPECT_EQ(IsTenChannelLayout(BuildDat(recipe).data()), c.tenChannels) << c.what;
     }
 }
 

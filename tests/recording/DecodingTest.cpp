@@ -26,7 +26,7 @@ void Load(Recording& r, const std::vector<uint8_t>& bytes, float sensitivity = 6
     r.FileBuffer = nullptr;
 }
 
-DatSpec Spec(bool ten, int64_t records, int64_t tail = 0) { return LayoutSpec(ten, records, tail); }
+DatRecipe Recipe(bool ten, int64_t records, int64_t tail = 0) { return LayoutRecipe(ten, records, tail); }
 
 TEST(Decoding, RecordsSamplesSpeedAndArrayLengths) {
     const struct {
@@ -47,9 +47,9 @@ TEST(Decoding, RecordsSamplesSpeedAndArrayLengths) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.ten ? "ten" : "six") << " channels, " << c.records << " records + "
                                         << c.tail);
-        const DatSpec spec = Spec(c.ten, c.records, c.tail);
+        const DatRecipe recipe = Recipe(c.ten, c.records, c.tail);
         Recording r;
-        Load(r, BuildDat(spec));
+        Load(r, BuildDat(recipe));
         ASSERT_EQ(r.TenChannels, c.ten);
         EXPECT_EQ(r.SampleCount, c.sampleCount);
         EXPECT_EQ(r.SpeedKnots.Length(), c.speedLength);
@@ -85,14 +85,14 @@ TEST(Decoding, RecordsSamplesSpeedAndArrayLengths) {
 }
 
 TEST(Decoding, SpeedTenthsInKnots) {
-    DatSpec spec = Spec(true, 4);
-    spec.Header = [](int64_t k) {
+    DatRecipe recipe = Recipe(true, 4);
+    recipe.Header = [](int64_t k) {
         DatHeader h = DefaultHeader(k);
         h.SpeedTenths = k == 0 ? 0 : k == 1 ? 65535 : 123;
         return h;
     };
     Recording r;
-    Load(r, BuildDat(spec));
+    Load(r, BuildDat(recipe));
     ASSERT_EQ(r.SampleCount, 1800);
     EXPECT_EQ(r.SpeedKnots[0], 0.0);
     EXPECT_EQ(r.SpeedKnots[1], 6553.5);
@@ -102,10 +102,10 @@ TEST(Decoding, SpeedTenthsInKnots) {
 
 TEST(Decoding, ZeroLevelDropsTheRemainder) {
     // 600 samples summing to 600,540 in every slot.
-    DatSpec spec = Spec(true, 2);
-    spec.Word = [](int64_t, int frame, int) { return frame < 540 ? 1001u : 1000u; };
+    DatRecipe recipe = Recipe(true, 2);
+    recipe.Word = [](int64_t, int frame, int) { return frame < 540 ? 1001u : 1000u; };
     Recording r;
-    Load(r, BuildDat(spec));
+    Load(r, BuildDat(recipe));
     ASSERT_EQ(r.SampleCount, 600);
     for (int s = 0; s < 10; ++s) {
         EXPECT_EQ(r.ChannelSums[s], 600540u);
@@ -117,10 +117,10 @@ TEST(Decoding, ZeroLevelDropsTheRemainder) {
 
 TEST(Decoding, ZeroLevelSumsWideWords) {
     // Words near 2^32 overflow a 32-bit sum at once.
-    DatSpec spec = Spec(true, 2);
-    spec.Word = [](int64_t, int frame, int) { return 0xFFFFFFF0u + frame % 2; };
+    DatRecipe recipe = Recipe(true, 2);
+    recipe.Word = [](int64_t, int frame, int) { return 0xFFFFFFF0u + frame % 2; };
     Recording r;
-    Load(r, BuildDat(spec));
+    Load(r, BuildDat(recipe));
     EXPECT_EQ(r.ChannelSums[0], 600ull * 0xFFFFFFF0u + 300);
     EXPECT_EQ(r.ChannelOffsets[0], static_cast<double>(0xFFFFFFF0u));
 }
@@ -128,12 +128,12 @@ TEST(Decoding, ZeroLevelSumsWideWords) {
 // Words base + d, where the d of frames 0..3 cancel, so that the zero level is
 // exactly base and the accelerations with sensitivity 1 are -d.
 std::vector<uint8_t> DeviationFile(const std::vector<int>& deviations) {
-    DatSpec spec = Spec(true, 2);
-    spec.Word = [deviations](int64_t, int frame, int slot) {
+    DatRecipe recipe = Recipe(true, 2);
+    recipe.Word = [deviations](int64_t, int frame, int slot) {
         const int d = frame < static_cast<int>(deviations.size()) ? deviations[static_cast<std::size_t>(frame)] : 0;
         return static_cast<uint32_t>(1000000 * slot + d);
     };
-    return BuildDat(spec);
+    return BuildDat(recipe);
 }
 
 TEST(Decoding, ClipBeyond250InEverySlot) {
@@ -201,8 +201,8 @@ TEST(Acceleration, BulkConversionMatchesTheFormulaBitForBit) {
 
 TEST(Decoding, SixChannelsAfterTenKeepSlotsSevenToTen) {
     Recording r;
-    const DatSpec tenSpec = Spec(true, 10);
-    Load(r, BuildDat(tenSpec));
+    const DatRecipe tenRecipe = Recipe(true, 10);
+    Load(r, BuildDat(tenRecipe));
     r.CalibrationValues[8] = 1234;
     r.Sensitivity[8] = 123.4f;
     r.SerialNumber = "Ser. no 1234";
@@ -215,7 +215,7 @@ TEST(Decoding, SixChannelsAfterTenKeepSlotsSevenToTen) {
     }
     const double navXAt100 = r.NavigatorXSamples[100];
 
-    Load(r, BuildDat(Spec(false, 3)));
+    Load(r, BuildDat(Recipe(false, 3)));
     ASSERT_FALSE(r.TenChannels);
     EXPECT_EQ(r.SampleCount, 1200);
     for (int slot = 1; slot <= 10; ++slot) {
@@ -241,11 +241,11 @@ TEST(Decoding, SixChannelsAfterTenKeepSlotsSevenToTen) {
 TEST(Decoding, EveryLoadGivesNewBlocks) {
     // A trace holding the previous arrays must keep them unchanged.
     Recording r;
-    Load(r, BuildDat(Spec(true, 2)));
+    Load(r, BuildDat(Recipe(true, 2)));
     const DynamicArray<double> shown = r.HullXSamples;
     const DynamicArray<double> speed = r.SpeedKnots;
     const double first = shown[0];
-    DatSpec other = Spec(true, 2);
+    DatRecipe other = Recipe(true, 2);
     other.Word = [](int64_t, int frame, int) { return static_cast<uint32_t>(frame * 1000); };
     Load(r, BuildDat(other));
     EXPECT_FALSE(r.HullXSamples.SharesWith(shown));
@@ -266,9 +266,9 @@ TEST(Decoding, TooShortFileRefusedWithNothingChanged) {
     EXPECT_NO_THROW(CheckRecordingSize("/trips/REC.DAT", 24020));
 
     Recording r;
-    Load(r, BuildDat(Spec(true, 2)));
+    Load(r, BuildDat(Recipe(true, 2)));
     const Recording before = r;
-    std::vector<uint8_t> shortFile = BuildDat(Spec(true, 1));
+    std::vector<uint8_t> shortFile = BuildDat(Recipe(true, 1));
     shortFile.resize(24019);
     r.DataFileName = "/trips/SHORT.DAT";
     r.FileSize = static_cast<int64_t>(shortFile.size());
@@ -306,7 +306,7 @@ TEST(Decoding, SampleCountMustFitIn32Bits) {
 TEST(Decoding, StepsRefuseArraysTooShort) {
     // Steps run out of order meet the range check, not memory beyond the array.
     Recording r;
-    const auto bytes = BuildDat(Spec(true, 3));
+    const auto bytes = BuildDat(Recipe(true, 3));
     r.FileSize = static_cast<int64_t>(bytes.size());
     r.FileBuffer = const_cast<uint8_t*>(bytes.data());
     r.TenChannels = true;

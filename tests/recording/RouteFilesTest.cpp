@@ -33,11 +33,11 @@ struct Position {
 // set so that the copy must clear them.
 ByteBuffer MakeRecording(uint64_t recordSize, int wholeRecords, uint64_t tail,
                          const std::vector<Position>& positions = {}) {
-    testsupport::DatSpec spec;
-    spec.TenChannels = recordSize == TenR;
-    spec.Records = wholeRecords;
-    spec.TailBytes = static_cast<int64_t>(tail);
-    spec.Header = [positions](int64_t k) {
+    testsupport::DatRecipe recipe;
+    recipe.TenChannels = recordSize == TenR;
+    recipe.Records = wholeRecords;
+    recipe.TailBytes = static_cast<int64_t>(tail);
+    recipe.Header = [positions](int64_t k) {
         testsupport::DatHeader h = testsupport::DefaultHeader(k);
         if (static_cast<size_t>(k) < positions.size()) {
             h.Longitude = positions[k].longitude;
@@ -47,7 +47,7 @@ ByteBuffer MakeRecording(uint64_t recordSize, int wholeRecords, uint64_t tail,
         h.Unused[1] = 0xCD;
         return h;
     };
-    return testsupport::BuildDat(spec);
+    return testsupport::BuildDat(recipe);
 }
 
 float FloatAt(const ByteBuffer& b, uint64_t at) {

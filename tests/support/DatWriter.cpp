@@ -15,8 +15,8 @@ namespace {
 constexpr int HeaderSize = 16;
 constexpr int Frames = 600;
 
-int Channels(const DatSpec& spec) { return spec.TenChannels ? 10 : 6; }
-int64_t RecordBytes(const DatSpec& spec) { return HeaderSize + Frames * 4 * Channels(spec); }
+int Channels(const DatRecipe& recipe) { return recipe.TenChannels ? 10 : 6; }
+int64_t RecordBytes(const DatRecipe& recipe) { return HeaderSize + Frames * 4 * Channels(recipe); }
 
 template <typename T>
 void Put(uint8_t* at, T value) {
@@ -24,24 +24,24 @@ void Put(uint8_t* at, T value) {
 }
 
 // Record k, whole, into out (RecordBytes long).
-void FillRecord(const DatSpec& spec, int64_t k, uint8_t* out) {
-    const DatHeader h = spec.Header ? spec.Header(k) : DefaultHeader(k);
+void FillRecord(const DatRecipe& recipe, int64_t k, uint8_t* out) {
+    const DatHeader h = recipe.Header ? recipe.Header(k) : DefaultHeader(k);
     Put(out + 0, h.Longitude);
     Put(out + 4, h.Latitude);
     Put(out + 8, h.SpeedTenths);
     out[10] = h.Unused[0];
     out[11] = h.Unused[1];
     Put(out + 12, h.StartTime);
-    const int channels = Channels(spec);
+    const int channels = Channels(recipe);
     uint8_t* word = out + HeaderSize;
     for (int f = 0; f < Frames; ++f)
         for (int slot = 1; slot <= channels; ++slot, word += 4)
-            Put(word, spec.Word ? spec.Word(k, f, slot) : DefaultWord(k, f, slot));
+            Put(word, recipe.Word ? recipe.Word(k, f, slot) : DefaultWord(k, f, slot));
 }
 
-void CheckSpec(const DatSpec& spec) {
-    if (spec.Records < 0 || spec.TailBytes < 0 || spec.TailBytes >= RecordBytes(spec))
-        throw std::invalid_argument("DatSpec: Records >= 0 and 0 <= TailBytes < record size");
+void CheckRecipe(const DatRecipe& recipe) {
+    if (recipe.Records < 0 || recipe.TailBytes < 0 || recipe.TailBytes >= RecordBytes(recipe))
+        throw std::invalid_argument("DatRecipe: Records >= 0 and 0 <= TailBytes < record size");
 }
 
 }  // namespace
@@ -59,55 +59,55 @@ uint32_t DefaultWord(int64_t record, int frame, int slot) {
     return static_cast<uint32_t>(8000000 + 1000 * slot + (600 * record + frame) % 97);
 }
 
-int64_t DatFileSize(const DatSpec& spec) { return spec.Records * RecordBytes(spec) + spec.TailBytes; }
+int64_t DatFileSize(const DatRecipe& recipe) { return recipe.Records * RecordBytes(recipe) + recipe.TailBytes; }
 
-std::vector<uint8_t> BuildDat(const DatSpec& spec) {
-    CheckSpec(spec);
-    const int64_t recordBytes = RecordBytes(spec);
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(DatFileSize(spec)));
-    for (int64_t k = 0; k < spec.Records; ++k) FillRecord(spec, k, bytes.data() + k * recordBytes);
-    if (spec.TailBytes > 0) {
+std::vector<uint8_t> BuildDat(const DatRecipe& recipe) {
+    CheckRecipe(recipe);
+    const int64_t recordBytes = RecordBytes(recipe);
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(DatFileSize(recipe)));
+    for (int64_t k = 0; k < recipe.Records; ++k) FillRecord(recipe, k, bytes.data() + k * recordBytes);
+    if (recipe.TailBytes > 0) {
         std::vector<uint8_t> record(static_cast<std::size_t>(recordBytes));
-        FillRecord(spec, spec.Records, record.data());
-        std::memcpy(bytes.data() + spec.Records * recordBytes, record.data(), static_cast<std::size_t>(spec.TailBytes));
+        FillRecord(recipe, recipe.Records, record.data());
+        std::memcpy(bytes.data() + recipe.Records * recordBytes, record.data(), static_cast<std::size_t>(recipe.TailBytes));
     }
     return bytes;
 }
 
-void WriteDat(const std::string& path, const DatSpec& spec) {
-    CheckSpec(spec);
+void WriteDat(const std::string& path, const DatRecipe& recipe) {
+    CheckRecipe(recipe);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + path);
-    std::vector<uint8_t> record(static_cast<std::size_t>(RecordBytes(spec)));
+    std::vector<uint8_t> record(static_cast<std::size_t>(RecordBytes(recipe)));
     const auto write = [&](std::size_t n) { out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(n)); };
-    for (int64_t k = 0; k < spec.Records; ++k) {
-        FillRecord(spec, k, record.data());
+    for (int64_t k = 0; k < recipe.Records; ++k) {
+        FillRecord(recipe, k, record.data());
         write(record.size());
     }
-    if (spec.TailBytes > 0) {
-        FillRecord(spec, spec.Records, record.data());
-        write(static_cast<std::size_t>(spec.TailBytes));
+    if (recipe.TailBytes > 0) {
+        FillRecord(recipe, recipe.Records, record.data());
+        write(static_cast<std::size_t>(recipe.TailBytes));
     }
     if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
-std::string BuildS2(const S2Spec& spec) {
-    const std::string lineEnd = spec.CrLf ? "\r\n" : "\n";
+std::string BuildS2(const SideFileRecipe& recipe) {
+    const std::string lineEnd = recipe.CrLf ? "\r\n" : "\n";
     std::string text;
-    for (std::size_t i = 0; i < spec.Values.size(); ++i) {
+    for (std::size_t i = 0; i < recipe.Values.size(); ++i) {
         char field[16];
-        std::snprintf(field, sizeof field, "%04u", static_cast<unsigned>(spec.Values[i]));
+        std::snprintf(field, sizeof field, "%04u", static_cast<unsigned>(recipe.Values[i]));
         text += field;
-        const bool lineBreak = i == 2 || i == 5 || i + 1 == spec.Values.size();
+        const bool lineBreak = i == 2 || i == 5 || i + 1 == recipe.Values.size();
         text += lineBreak ? lineEnd : ",";
     }
-    if (!spec.Serial.empty()) text += spec.Serial + lineEnd;
-    if (spec.CutAfter >= 0 && static_cast<std::size_t>(spec.CutAfter) < text.size())
-        text.resize(static_cast<std::size_t>(spec.CutAfter));
+    if (!recipe.Serial.empty()) text += recipe.Serial + lineEnd;
+    if (recipe.CutAfter >= 0 && static_cast<std::size_t>(recipe.CutAfter) < text.size())
+        text.resize(static_cast<std::size_t>(recipe.CutAfter));
     return text;
 }
 
-void WriteS2(const std::string& path, const S2Spec& spec) { WriteBytes(path, BuildS2(spec)); }
+void WriteS2(const std::string& path, const SideFileRecipe& recipe) { WriteBytes(path, BuildS2(recipe)); }
 
 namespace {
 

@@ -3,11 +3,11 @@
 // files built from a few parameters, and a temporary folder that cleans up.
 //
 //   TempDir dir;
-//   DatSpec spec;                       // ten channels, 2 records, default words
-//   spec.Records = 10;
-//   spec.Word = [](int64_t record, int frame, int slot) { return 8000000u + slot; };
-//   WriteDat(dir.File("REC01.DAT"), spec);
-//   WriteS2(dir.File("S2.txt"), S2Spec{});   // 6600 everywhere, "Ser. no 1234", CR LF
+//   DatRecipe recipe;                       // ten channels, 2 records, default words
+//   recipe.Records = 10;
+//   recipe.Word = [](int64_t record, int frame, int slot) { return 8000000u + slot; };
+//   WriteDat(dir.File("REC01.DAT"), recipe);
+//   WriteS2(dir.File("S2.txt"), SideFileRecipe{});   // 6600 everywhere, "Ser. no 1234", CR LF
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,7 +24,7 @@ struct DatHeader {
     uint32_t StartTime = 0;
 };
 
-struct DatSpec {
+struct DatRecipe {
     bool TenChannels = true;
     int64_t Records = 2;   // whole records
     int64_t TailBytes = 0; // then the first TailBytes bytes of record `Records` (shorter than a record)
@@ -34,13 +34,13 @@ struct DatSpec {
     std::function<uint32_t(int64_t record, int frame, int slot)> Word;
 };
 
-// A spec of the given layout, whole records and tail, with the default fields.
-inline DatSpec LayoutSpec(bool tenChannels, int64_t records, int64_t tailBytes = 0) {
-    DatSpec spec;
-    spec.TenChannels = tenChannels;
-    spec.Records = records;
-    spec.TailBytes = tailBytes;
-    return spec;
+// A recipe of the given layout, whole records and tail, with the default fields.
+inline DatRecipe LayoutRecipe(bool tenChannels, int64_t records, int64_t tailBytes = 0) {
+    DatRecipe recipe;
+    recipe.TenChannels = tenChannels;
+    recipe.Records = records;
+    recipe.TailBytes = tailBytes;
+    return recipe;
 }
 
 // Longitude 10.25 + k / 1000 (never 0, so a ten-channel file tests as such),
@@ -51,24 +51,24 @@ DatHeader DefaultHeader(int64_t record);
 uint32_t DefaultWord(int64_t record, int frame, int slot);
 
 // The file's bytes: Records whole records, then the tail.
-std::vector<uint8_t> BuildDat(const DatSpec& spec);
+std::vector<uint8_t> BuildDat(const DatRecipe& recipe);
 // The same bytes written to path (streamed record by record).
-void WriteDat(const std::string& path, const DatSpec& spec);
+void WriteDat(const std::string& path, const DatRecipe& recipe);
 // Size in bytes of such a file.
-int64_t DatFileSize(const DatSpec& spec);
+int64_t DatFileSize(const DatRecipe& recipe);
 
 // "S2.txt": values four digits each ("%04u"), three per line for the first
 // two lines and the rest on the third, each line ended; then the serial line
 // (ended too) when Serial is not empty.
-struct S2Spec {
+struct SideFileRecipe {
     std::vector<uint32_t> Values = std::vector<uint32_t>(10, 6600);
     std::string Serial = "Ser. no 1234";
     bool CrLf = true;
     // Keep only the first CutAfter bytes when >= 0.
     int64_t CutAfter = -1;
 };
-std::string BuildS2(const S2Spec& spec);
-void WriteS2(const std::string& path, const S2Spec& spec);
+std::string BuildS2(const SideFileRecipe& recipe);
+void WriteS2(const std::string& path, const SideFileRecipe& recipe);
 
 // Writes bytes exactly as given (binary).
 void WriteBytes(const std::string& path, const std::string& bytes);

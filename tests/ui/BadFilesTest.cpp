@@ -43,10 +43,10 @@ uint32_t WordWithImpacts(int64_t record, int frame, int slot) {
     return Zero + static_cast<uint32_t>(slot);
 }
 
-DatSpec Spec(bool tenChannels, int64_t records) {
-    DatSpec spec = LayoutSpec(tenChannels, records);
-    spec.Word = WordWithImpacts;
-    return spec;
+DatRecipe Recipe(bool tenChannels, int64_t records) {
+    DatRecipe recipe = LayoutRecipe(tenChannels, records);
+    recipe.Word = WordWithImpacts;
+    return recipe;
 }
 
 std::vector<uint8_t> RandomBytes(std::size_t n, unsigned seed) {
@@ -155,9 +155,9 @@ class BadFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         StartHeadless();
-        WriteS2(dir.File("S2.txt"), S2Spec{});
+        WriteS2(dir.File("S2.txt"), SideFileRecipe{});
         shown = dir.File("SHOWN.DAT");
-        WriteDat(shown, Spec(true, 10));
+        WriteDat(shown, Recipe(true, 10));
     }
     void TearDown() override {
         testsupport::ClearReadStepHooks();
@@ -189,7 +189,7 @@ struct FileCase {
 };
 
 std::vector<uint8_t> Cut(bool tenChannels, int64_t bytes, const std::string& path) {
-    std::vector<uint8_t> all = BuildDat(Spec(tenChannels, 4));
+    std::vector<uint8_t> all = BuildDat(Recipe(tenChannels, 4));
     all.resize(static_cast<std::size_t>(bytes));
     WriteBytes(path, all);
     return all;
@@ -213,7 +213,7 @@ FileCase RandomCase(const char* name, std::size_t bytes, unsigned seed) {
 // Replaces the file after the dialog, once its name is known to exist.
 FileCase SwappedCase(const char* name, std::string message, std::function<void(const std::string&)> swap) {
     return {name, Outcome::Refused, std::move(message), [=](const std::string& path) {
-                WriteDat(path, Spec(true, 3));
+                WriteDat(path, Recipe(true, 3));
                 testsupport::BeforeOpen = swap;
                 return std::vector<uint8_t>{};
             }};
@@ -270,7 +270,7 @@ const FileCase FileCases[] = {
      }},
     {"LinkToARecording", Outcome::Loaded, "",
      [](const std::string& path) {
-         auto bytes = BuildDat(Spec(false, 3));
+         auto bytes = BuildDat(Recipe(false, 3));
          WriteBytes(path + ".target", bytes);
          fs::create_symlink(path + ".target", path);
          return bytes;
@@ -375,7 +375,7 @@ protected:
         for (bool ten : {true, false}) {
             SCOPED_TRACE(ten ? "ten channels" : "six channels");
             const std::string path = dir.File(ten ? "TEN.DAT" : "SIX.DAT");
-            if (!fs::exists(path)) WriteDat(path, Spec(ten, 3));
+            if (!fs::exists(path)) WriteDat(path, Recipe(ten, 3));
             Open(path);
             EXPECT_TRUE(TakeMessages().empty());
             ExpectCalibration(file, ten, path);
@@ -392,7 +392,7 @@ TEST_F(BadSideFile, RandomBytesAreTakenAsTheyCome) {
 }
 
 TEST_F(BadSideFile, NulBytesEndNothingButTheSerialText) {
-    const std::string good = BuildS2(S2Spec{});
+    const std::string good = BuildS2(SideFileRecipe{});
     OpenBeside(std::string(100, '\0'));
     for (std::size_t at : {std::size_t{0}, std::size_t{2}, std::size_t{53}, std::size_t{60}, good.size() - 1}) {
         SCOPED_TRACE("NUL at " + std::to_string(at));
@@ -403,9 +403,9 @@ TEST_F(BadSideFile, NulBytesEndNothingButTheSerialText) {
 }
 
 TEST_F(BadSideFile, CtrlZAtEveryPositionEndsTheFileThere) {
-    S2Spec spec;
-    spec.Values = {1234, 2345, 3456, 4567, 5678, 6789, 7890, 8901, 9012, 123};
-    const std::string good = BuildS2(spec);
+    SideFileRecipe recipe;
+    recipe.Values = {1234, 2345, 3456, 4567, 5678, 6789, 7890, 8901, 9012, 123};
+    const std::string good = BuildS2(recipe);
     for (std::size_t at = 0; at <= good.size(); ++at) {
         SCOPED_TRACE("Ctrl-Z at " + std::to_string(at));
         std::string file = good;
@@ -418,7 +418,7 @@ TEST_F(BadSideFile, FolderNamedLikeTheSideFileGivesTheNotice) {
     fs::remove(dir.File("S2.txt"));
     fs::create_directory(dir.File("S2.txt"));
     const std::string path = dir.File("REC.DAT");
-    WriteDat(path, Spec(true, 3));
+    WriteDat(path, Recipe(true, 3));
     Open(path);
     ExpectOnlyTheSideFileNotice();
     EXPECT_EQ(Form1->SampleCount, 1200);
@@ -471,14 +471,14 @@ TEST_F(BadFiles, SaveCommandsTakeTheRecordingAsItIsNow) {
         {"cut to three records", 3 * TenChannelRecordSize},
     };
     const std::string copy = dir.File("copy.DAT"), route = dir.File("route.txt");
-    DatSpec spec = Spec(true, 10);
-    spec.Header = [](int64_t k) {
+    DatRecipe recipe = Recipe(true, 10);
+    recipe.Header = [](int64_t k) {
         DatHeader h = DefaultHeader(k);
         h.Longitude = -33.9f - static_cast<float>(k);
         h.Unused[0] = h.Unused[1] = 0x5A;
         return h;
     };
-    const std::vector<uint8_t> whole = BuildDat(spec);
+    const std::vector<uint8_t> whole = BuildDat(recipe);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(shown);

@@ -39,16 +39,16 @@ const std::string Start = " Sample start time 13:07:05";
 double ImpactSize(int slot, int classShift) { return 25.0 + 10.0 * ((slot - 1 + classShift) % 23); }
 int ImpactClass(int slot, int classShift) { return (slot - 1 + classShift) % 23; }
 
-DatSpec Spec(bool tenChannels, int64_t records, int classShift = 0) {
-    DatSpec spec = LayoutSpec(tenChannels, records);
-    spec.Word = [classShift](int64_t record, int frame, int slot) -> uint32_t {
+DatRecipe Recipe(bool tenChannels, int64_t records, int classShift = 0) {
+    DatRecipe recipe = LayoutRecipe(tenChannels, records);
+    recipe.Word = [classShift](int64_t record, int frame, int slot) -> uint32_t {
         const int64_t i = 600 * record + frame;
         const auto swing = static_cast<uint32_t>(ImpactSize(slot, classShift) * DefaultSensitivity);
         if (i == 1000 + slot) return Zero - swing;  // the sign is inverted: a positive acceleration
         if (i == 3000 + slot) return Zero + swing;
         return Zero;
     };
-    return spec;
+    return recipe;
 }
 
 void Open(const std::string& path) { OpenThroughDialog(path); }
@@ -182,7 +182,7 @@ void ExpectLoaded(bool tenChannels, const std::string& titleLine) {
     }
 }
 
-// Counts and values that Spec(..., classShift) gives.
+// Counts and values that Recipe(..., classShift) gives.
 void ExpectDecoded(int classShift) {
     TForm1& f = *Form1;
     for (int slot = 1; slot <= f.LayoutSlotCount(); ++slot) {
@@ -205,20 +205,20 @@ class OpenCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartHeadless();
-        WriteS2(dir.File("S2.txt"), S2Spec{});
+        WriteS2(dir.File("S2.txt"), SideFileRecipe{});
     }
     void TearDown() override {
         testsupport::ClearReadStepHooks();
     }
-    std::string Write(const std::string& name, const DatSpec& spec) {
-        WriteDat(dir.File(name), spec);
+    std::string Write(const std::string& name, const DatRecipe& recipe) {
+        WriteDat(dir.File(name), recipe);
         return dir.File(name);
     }
     TempDir dir;
 };
 
 TEST_F(OpenCommandTest, CancelChangesNothingBeforeOrAfterALoad) {
-    const std::string ten = Write("TEN.DAT", Spec(true, 10));
+    const std::string ten = Write("TEN.DAT", Recipe(true, 10));
     for (bool loaded : {false, true}) {
         SCOPED_TRACE(loaded ? "after a load" : "before a load");
         if (loaded) Open(ten);
@@ -232,7 +232,7 @@ TEST_F(OpenCommandTest, CancelChangesNothingBeforeOrAfterALoad) {
 }
 
 TEST_F(OpenCommandTest, NameThatDoesNotExistOnlyEnablesTheBoxes) {
-    const std::string ten = Write("TEN.DAT", Spec(true, 10));
+    const std::string ten = Write("TEN.DAT", Recipe(true, 10));
     fs::create_directory(dir.File("FOLDER.DAT"));
     for (bool loaded : {false, true}) {
         for (const std::string& missing : {dir.File("NONE.DAT"), dir.File("FOLDER.DAT")}) {
@@ -259,7 +259,7 @@ TEST_F(OpenCommandTest, NameThatDoesNotExistOnlyEnablesTheBoxes) {
 }
 
 TEST_F(OpenCommandTest, TenChannelRecordingOfTenRecords) {
-    const std::string path = Write("REC01.DAT", Spec(true, 10));
+    const std::string path = Write("REC01.DAT", Recipe(true, 10));
     Open(path);
     EXPECT_TRUE(TakeMessages().empty());
     TForm1& f = *Form1;
@@ -282,8 +282,8 @@ TEST_F(OpenCommandTest, TenChannelRecordingOfTenRecords) {
 }
 
 TEST_F(OpenCommandTest, SixChannelRecordingAfterATenChannelOne) {
-    const std::string ten = Write("TEN.DAT", Spec(true, 10));
-    const std::string six = Write("SIX.DAT", Spec(false, 10, 5));
+    const std::string ten = Write("TEN.DAT", Recipe(true, 10));
+    const std::string six = Write("SIX.DAT", Recipe(false, 10, 5));
     Open(ten);
     DynamicArray<double> navX = Form1->NavigatorXSamples;
     Open(six);
@@ -298,8 +298,8 @@ TEST_F(OpenCommandTest, SixChannelRecordingAfterATenChannelOne) {
 }
 
 TEST_F(OpenCommandTest, TenChannelRecordingAfterASixChannelOne) {
-    const std::string ten = Write("TEN.DAT", Spec(true, 10, 3));
-    const std::string six = Write("SIX.DAT", Spec(false, 10));
+    const std::string ten = Write("TEN.DAT", Recipe(true, 10, 3));
+    const std::string six = Write("SIX.DAT", Recipe(false, 10));
     Open(six);
     Open(ten);
     EXPECT_TRUE(TakeMessages().empty());
@@ -310,8 +310,8 @@ TEST_F(OpenCommandTest, TenChannelRecordingAfterASixChannelOne) {
 TEST_F(OpenCommandTest, MissingSideFileGivesTheNoticeAndTheDefaults) {
     TempDir bare;
     const std::string path = bare.File("REC.DAT");
-    WriteDat(path, Spec(true, 10));
-    S2Spec other;
+    WriteDat(path, Recipe(true, 10));
+    SideFileRecipe other;
     other.Values = std::vector<uint32_t>(10, 1000);
     WriteS2(dir.File("S2.txt"), other);  // another folder's calibration must not count
     Open(path);
@@ -323,16 +323,16 @@ TEST_F(OpenCommandTest, MissingSideFileGivesTheNoticeAndTheDefaults) {
 
 TEST_F(OpenCommandTest, ChartTitlesHoldOneLineOfTheLayoutAndCalibration) {
     TempDir bare;
-    DatSpec late = Spec(true, 3);
+    DatRecipe late = Recipe(true, 3);
     late.Header = [](int64_t record) {
         DatHeader h = DefaultHeader(record);
         h.StartTime = 19'439'999;
         return h;
     };
     const std::string ten = Write("TEN.DAT", late);
-    const std::string six = Write("SIX.DAT", Spec(false, 3));
+    const std::string six = Write("SIX.DAT", Recipe(false, 3));
     const std::string tenBare = bare.File("TEN.DAT");
-    WriteDat(tenBare, Spec(true, 3));
+    WriteDat(tenBare, Recipe(true, 3));
     struct Case {
         std::string path, line;
     } cases[] = {
@@ -350,7 +350,7 @@ TEST_F(OpenCommandTest, ChartTitlesHoldOneLineOfTheLayoutAndCalibration) {
 }
 
 TEST_F(OpenCommandTest, SameFileTwiceGivesTheSameRecording) {
-    const std::string path = Write("REC.DAT", Spec(true, 10));
+    const std::string path = Write("REC.DAT", Recipe(true, 10));
     struct Values {
         std::vector<double> samples, offsets, counts, trace;
     };
@@ -378,7 +378,7 @@ TEST_F(OpenCommandTest, SameFileTwiceGivesTheSameRecording) {
 }
 
 TEST_F(OpenCommandTest, RefusedFileLeavesTheLoadedRecording) {
-    const std::string good = Write("GOOD.DAT", Spec(true, 10));
+    const std::string good = Write("GOOD.DAT", Recipe(true, 10));
     const std::string bad = dir.File("BAD.DAT");
     struct Case {
         const char* what;
@@ -391,17 +391,17 @@ TEST_F(OpenCommandTest, RefusedFileLeavesTheLoadedRecording) {
          " is too short"},
         {"vanishes before it is opened",
          [&] {
-             WriteDat(bad, Spec(true, 3));
+             WriteDat(bad, Recipe(true, 3));
              testsupport::BeforeOpen = [](const std::string& name) { fs::remove(name); };
          },
          " cannot be opened"},
         {"shrinks before it is read",
          [&] {
-             WriteDat(bad, Spec(true, 3));
+             WriteDat(bad, Recipe(true, 3));
              testsupport::BeforeRead = [](const std::string& name) { ASSERT_EQ(::truncate(name.c_str(), 30000), 0); };
          },
          " changed while it was read"},
-        {"no memory for it", [&] { WriteDat(bad, Spec(true, 3)); }, "Out of memory", true},
+        {"no memory for it", [&] { WriteDat(bad, Recipe(true, 3)); }, "Out of memory", true},
     };
     Open(good);
     UserClick(Form1->CBHullY);
@@ -437,8 +437,8 @@ TEST_F(OpenCommandTest, RefusedFileLeavesTheLoadedRecording) {
 }
 
 TEST_F(OpenCommandTest, OpeningWhileSpeedAFilterAndAnInvertBoxAreActive) {
-    const std::string first = Write("FIRST.DAT", Spec(true, 10));
-    const std::string second = Write("SECOND.DAT", Spec(true, 10, 4));
+    const std::string first = Write("FIRST.DAT", Recipe(true, 10));
+    const std::string second = Write("SECOND.DAT", Recipe(true, 10, 4));
     Open(first);
     UserClick(Form1->CBSpeed);
     UserClick(Form1->CBHullX);
@@ -461,8 +461,8 @@ TEST_F(OpenCommandTest, OpeningWhileSpeedAFilterAndAnInvertBoxAreActive) {
 }
 
 TEST_F(OpenCommandTest, SixChannelRecordingUnticksAndLeavesOutSlotSeven) {
-    const std::string ten = Write("TEN.DAT", Spec(true, 10));
-    const std::string six = Write("SIX.DAT", Spec(false, 10));
+    const std::string ten = Write("TEN.DAT", Recipe(true, 10));
+    const std::string six = Write("SIX.DAT", Recipe(false, 10));
     Open(ten);
     UserClick(Form1->CBNavigatorX);
     UserClick(Form1->CheckBox7);
@@ -519,8 +519,8 @@ struct Decoded {
 };
 
 TEST_F(OpenCommandTest, RepeatedOpensGiveWhatTheFirstOpenGave) {
-    const std::string first = Write("FIRST.DAT", Spec(true, 12));
-    const std::string other = Write("OTHER.DAT", Spec(true, 9, 5));
+    const std::string first = Write("FIRST.DAT", Recipe(true, 12));
+    const std::string other = Write("OTHER.DAT", Recipe(true, 9, 5));
     Open(first);
     const Decoded once = Decoded::Take();
 
@@ -550,8 +550,8 @@ TEST_F(OpenCommandTest, RepeatedOpensGiveWhatTheFirstOpenGave) {
 }
 
 TEST_F(OpenCommandTest, NoMemoryWhileSizingLeavesAnEmptyRecording) {
-    const std::string shown = Write("SHOWN.DAT", Spec(true, 10));
-    const std::string next = Write("NEXT.DAT", Spec(true, 10, 3));
+    const std::string shown = Write("SHOWN.DAT", Recipe(true, 10));
+    const std::string next = Write("NEXT.DAT", Recipe(true, 10, 3));
     // The file's buffer is the first allocation of 16 KiB or more; then come
     // the sample indices and the thirty channel arrays.
     const struct {
@@ -616,8 +616,8 @@ TEST_F(OpenCommandTest, DeepFolderTitleKeepsTheFileNameInView) {
     fs::create_directories(folder);
     const std::string path = folder + "/REC01.DAT";
     ASSERT_EQ(path.size(), 300u);
-    WriteDat(path, Spec(true, 10));
-    WriteS2(folder + "/S2.txt", S2Spec{});
+    WriteDat(path, Recipe(true, 10));
+    WriteS2(folder + "/S2.txt", SideFileRecipe{});
     Open(path);
     ASSERT_TRUE(TakeMessages().empty());
 

@@ -53,18 +53,18 @@ protected:
     TempDir dir;
 };
 
-DatSpec Spec(bool tenChannels, int64_t records, int64_t tailBytes = 0) {
-    return LayoutSpec(tenChannels, records, tailBytes);
+DatRecipe Recipe(bool tenChannels, int64_t records, int64_t tailBytes = 0) {
+    return LayoutRecipe(tenChannels, records, tailBytes);
 }
 
 }  // namespace
 
 TEST_F(OutputCommands, SaveCommandsUseTheRecordingAsItIsNowOnDisk) {
     const std::string source = dir.File("REC.DAT");
-    WriteDat(source, Spec(true, 3));
+    WriteDat(source, Recipe(true, 3));
     Loaded(source, true);
     // Replaced since the load by a six-channel recording with a partial record.
-    DatSpec now = Spec(false, 2, 100);
+    DatRecipe now = Recipe(false, 2, 100);
     now.Header = [](int64_t k) {
         DatHeader h = DefaultHeader(k);
         h.Longitude = -33.9f - static_cast<float>(k);
@@ -103,18 +103,18 @@ TEST_F(OutputCommands, SaveCommandsUseTheRecordingAsItIsNowOnDisk) {
 
 TEST_F(OutputCommands, CopySavedOverItsSourceIsRight) {
     const std::string source = dir.File("REC.DAT");
-    const DatSpec spec = Spec(true, 2, 20);
-    WriteDat(source, spec);
+    const DatRecipe recipe = Recipe(true, 2, 20);
+    WriteDat(source, recipe);
     Loaded(source, true);
     platform::testing::QueueSaveDialogAnswer(source);
     platform::testing::UserClickMenu(Form1->SavenoGPS1);
-    EXPECT_EQ(ReadBytes(source), RouteFreeCopy(BuildDat(spec), TenR));
+    EXPECT_EQ(ReadBytes(source), RouteFreeCopy(BuildDat(recipe), TenR));
     EXPECT_EQ(Entries(), std::vector<std::string>{"REC.DAT"});
 }
 
 TEST_F(OutputCommands, CancelWritesNothing) {
     const std::string source = dir.File("REC.DAT");
-    WriteDat(source, DatSpec{});
+    WriteDat(source, DatRecipe{});
     Loaded(source, true);
     for (TMenuItem* item : {Form1->SavenoGPS1, Form1->SaveGPSdata1, Form1->SaveBmp1}) {
         platform::testing::QueueDialogCancel();
@@ -126,7 +126,7 @@ TEST_F(OutputCommands, CancelWritesNothing) {
 
 TEST_F(OutputCommands, FailuresAreReportedByNameAndLoseNothing) {
     const std::string source = dir.File("REC.DAT");
-    WriteDat(source, DatSpec{});
+    WriteDat(source, DatRecipe{});
     WriteBytes(dir.File("old.txt"), std::string("earlier"));
     fs::create_directory(dir.File("folder"));
     WriteBytes(dir.File("SHORT.DAT"), std::vector<uint8_t>(24019, 1));
@@ -161,7 +161,7 @@ TEST_F(OutputCommands, FailuresAreReportedByNameAndLoseNothing) {
 
 TEST_F(OutputCommands, BitmapOffersItsOwnFilterAfterTheExport) {
     const std::string source = dir.File("REC.DAT");
-    WriteDat(source, DatSpec{});
+    WriteDat(source, DatRecipe{});
     Loaded(source, true);
     platform::testing::QueueSaveDialogAnswer(dir.File("route.txt"));
     platform::testing::UserClickMenu(Form1->SaveGPSdata1);

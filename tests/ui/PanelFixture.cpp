@@ -54,16 +54,16 @@ double LoadValue(uint32_t raw, double offset, float sensitivity) {
 void Load(const TestRecording& rec) {
     // One folder for the process; every load writes its files anew.
     static testsupport::TempDir dir;
-    testsupport::DatSpec spec;
-    spec.TenChannels = rec.tenChannels;
-    spec.Records = rec.sampleCount / 600 + 1;  // the last record is never decoded
-    spec.Word = [&rec](int64_t record, int frame, int slot) {
+    testsupport::DatRecipe recipe;
+    recipe.TenChannels = rec.tenChannels;
+    recipe.Records = rec.sampleCount / 600 + 1;  // the last record is never decoded
+    recipe.Word = [&rec](int64_t record, int frame, int slot) {
         const int64_t i = 600 * record + frame;
         return i < rec.sampleCount ? rec.raw[slot - 1][static_cast<std::size_t>(i)] : ZeroLevel;
     };
     const std::string path = dir.File(rec.tenChannels ? "TEN.DAT" : "SIX.DAT");
-    testsupport::WriteDat(path, spec);
-    testsupport::S2Spec calibration;
+    testsupport::WriteDat(path, recipe);
+    testsupport::SideFileRecipe calibration;
     for (int slot = 1; slot <= SlotCount; ++slot)
         calibration.Values[slot - 1] = static_cast<uint32_t>(rec.sensitivity[slot - 1] * 10);
     testsupport::WriteS2(dir.File("S2.txt"), calibration);
