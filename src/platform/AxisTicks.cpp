@@ -10,6 +10,11 @@ namespace {
 
 // The first try of a horizontal axis: about one label per this many pixels.
 constexpr int kFirstLabelPitch = 50;
+// An axis with more labels than this gets none.
+constexpr double kMostTicks = 1000;
+// The narrowest range an axis draws: any number of pixels over it still
+// gives a finite scale.
+constexpr double kNarrowest = 1e-300;
 
 // The smallest of 1, 2, 5 x 10^k that is at least span / count.
 double StepFor(double span, double count) {
@@ -34,16 +39,30 @@ std::string FormatValue(double value, int decimals) {
     return std::string(buffer, result.ptr);
 }
 
-std::vector<Tick> MakeTicks(const Range& r, double step) {
+// The multiples of step within r, each with a label of as many decimals as
+// the step needs. Far from zero k * step can repeat a value or a label; such
+// a tick is left out, and `repeated` says so.
+std::vector<Tick> MakeTicks(const Range& r, double step, bool& repeated) {
     std::vector<Tick> ticks;
     if (!r.valid || !(step > 0) || !std::isfinite(step)) return ticks;
     const double k0 = std::ceil(r.low / step - 1e-9), k1 = std::floor(r.high / step + 1e-9);
-    if (!(k1 - k0 < 1000)) return ticks;
+    if (!(k1 - k0 < kMostTicks)) return ticks;
     const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 15);
-    for (double k = k0; k <= k1; ++k) {
-        double v = k * step;
+    // Counted in whole numbers: above 2^53, k0 + 1 == k0.
+    const int count = k1 >= k0 ? static_cast<int>(k1 - k0) + 1 : 0;
+    for (int i = 0; i < count; ++i) {
+        double v = (k0 + i) * step;
         if (std::abs(v) < step * 1e-9) v = 0;  // no "-0"
-        ticks.push_back({v, FormatValue(v, decimals)});
+        if (!ticks.empty() && !(v > ticks.back().value)) {
+            repeated = true;
+            continue;
+        }
+        std::string text = FormatValue(v, decimals);
+        if (!ticks.empty() && text == ticks.back().text) {
+            repeated = true;
+            continue;
+        }
+        ticks.push_back({v, std::move(text)});
     }
     return ticks;
 }
@@ -62,26 +81,39 @@ Range Widened(Range r) {
         }
     }
     r.valid = std::isfinite(r.low) && std::isfinite(r.high) && std::isfinite(r.high - r.low);
+    if (r.valid && r.high - r.low < kNarrowest) {
+        // Pixels per unit would pass the largest double.
+        const double middle = r.low / 2 + r.high / 2;
+        r.low = middle - kNarrowest / 2;
+        r.high = middle + kNarrowest / 2;
+    }
     return r;
 }
 
-std::vector<Tick> VerticalTicks(const Range& r, int pixels, int labelPitch) {
-    if (!r.valid || labelPitch <= 0) return {};
-    return MakeTicks(r, StepFor(r.high - r.low, std::max(1, pixels / labelPitch)));
+std::vector<Tick> VerticalTicks(const Range& r, int pixels, int labelPitch, bool* repeated) {
+    bool repeats = false;
+    std::vector<Tick> ticks;
+    if (r.valid && labelPitch > 0) ticks = MakeTicks(r, StepFor(r.high - r.low, std::max(1, pixels / labelPitch)), repeats);
+    if (repeated) *repeated = repeats;
+    return ticks;
 }
 
 std::vector<Tick> HorizontalTicks(const Range& r, int pixels, const std::function<int(const std::string&)>& textWidth,
-                                  int gap) {
+                                  int gap, bool* repeated) {
     std::vector<Tick> ticks;
-    if (!r.valid) return ticks;
-    const double scale = std::abs((pixels - 1) / (r.high - r.low));
-    double step = StepFor(r.high - r.low, std::max(1, pixels / kFirstLabelPitch));
-    for (int tries = 0; tries < 40 && step > 0 && std::isfinite(step); ++tries, step = NextStep(step)) {
-        ticks = MakeTicks(r, step);
-        int widest = 0;
-        for (const Tick& t : ticks) widest = std::max(widest, textWidth(t.text));
-        if (step * scale >= widest + gap) break;
+    bool repeats = false;
+    if (r.valid) {
+        const double scale = std::abs((pixels - 1) / (r.high - r.low));
+        double step = StepFor(r.high - r.low, std::max(1, pixels / kFirstLabelPitch));
+        for (int tries = 0; tries < 40 && step > 0 && std::isfinite(step); ++tries, step = NextStep(step)) {
+            repeats = false;
+            ticks = MakeTicks(r, step, repeats);
+            int widest = 0;
+            for (const Tick& t : ticks) widest = std::max(widest, textWidth(t.text));
+            if (step * scale >= widest + gap) break;
+        }
     }
+    if (repeated) *repeated = repeats;
     return ticks;
 }
 

@@ -20,6 +20,14 @@ struct PlotGeometry {
 
 PlotGeometry PlotOf(const TChart& chart, const QSize& size);
 
+// Whether each axis of the chart, as it stands at that size, can still be
+// read: no two neighbouring labels alike, and a value of its own at every
+// pixel along it.
+struct ReadableAxes {
+    bool x = true, y = true;
+};
+ReadableAxes AxesRead(const TChart& chart, const QSize& size);
+
 // Paints the whole chart as it looks at that size.
 void PaintChart(QPainter& painter, const TChart& chart, const QSize& size);
 

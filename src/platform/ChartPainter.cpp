@@ -18,10 +18,27 @@ constexpr int kTick = 4;   // length of a tick mark
 constexpr int kGap = 4;    // space between the chart's parts
 constexpr int kSwatch = 14;
 
+// How far past the plot a coordinate may lie once it is a whole pixel: far
+// enough that what is cut off is never seen, near enough that sums of
+// coordinates stay well inside int and Qt's fixed-point raster.
+constexpr int kBand = 1 << 16;
+
 const QColor kBlack(0, 0, 0);
 const QColor kGrid(192, 192, 192);
 const QColor kWall(234, 234, 234);
 const QColor kWallEdge(128, 128, 128);
+
+// Device coordinate d as a whole pixel, pulled into the band around lo .. hi;
+// NaN goes to the band's low end.
+int ToPixel(double d, int lo, int hi) {
+    const double low = static_cast<double>(lo) - kBand, high = static_cast<double>(hi) + kBand;
+    if (!(d >= low)) return static_cast<int>(low);
+    if (d > high) return static_cast<int>(high);
+    return static_cast<int>(d);
+}
+
+int XPixel(const ChartLayout& L, double v) { return ToPixel(L.xmap.Pixel(v), L.plot.left(), L.plot.right()); }
+int YPixel(const ChartLayout& L, double v) { return ToPixel(L.ymap.Pixel(v), L.plot.top(), L.plot.bottom()); }
 
 bool TraceStale(const TFastLineSeries& series, const AxisMap& xmap, const AxisMap& ymap, const QRect& plot) {
     const TraceReduction& r = series.Reduction();
@@ -53,15 +70,22 @@ std::vector<const TBarSeries*> DrawnBars(const TChart& chart) {
     return active;
 }
 
-// Series stand side by side within each class, each in a slot of its width.
-int BarWidth(const TBarSeries& series, double scale, std::size_t perClass) {
+// Series stand side by side within each class, each in a slot of its width:
+// a whole number of pixels, at least one; kept as a double, since a deep zoom
+// makes it wider than any int.
+double BarWidth(const TBarSeries& series, double scale, std::size_t perClass) {
     const double slot = series.ClassWidth() * std::abs(scale) / static_cast<double>(perClass);
-    return std::max(1, static_cast<int>(std::lround(slot * series.GetBarWidthPercent() / 100.0)));
+    const double width = std::round(slot * series.GetBarWidthPercent() / 100.0);
+    return width >= 1 ? width : 1;  // NaN too
 }
 
 // A box as deep as the walls would hide its narrow neighbours, so a bar is
 // about as deep as it is wide.
-int BarDepth(int width, int depth) { return depth > 0 ? std::min(depth, std::max(2, width * 3 / 4)) : 0; }
+int BarDepth(double width, int depth) {
+    if (depth <= 0) return 0;
+    const double deep = std::floor(width * 3 / 4);
+    return deep >= depth ? depth : std::max(2, static_cast<int>(deep));
+}
 
 QFont ChartFont(const TChart& chart) {
     QFont font = chart.Widget() ? chart.Widget()->font() : QFont();
@@ -82,19 +106,23 @@ void PaintBars(QPainter& painter, const TChart& chart, const ChartLayout& L) {
         const TBarSeries& series = *active[s];
         const double unit = series.ClassWidth() * std::abs(L.xmap.scale);
         const double slot = unit / static_cast<double>(active.size());
-        const int width = BarWidth(series, L.xmap.scale, active.size());
+        const double width = BarWidth(series, L.xmap.scale, active.size());
         const int64_t n = series.DrawableCount();
         const double* x = series.XValues->Value.data();
         const double* y = series.YValues->Value.data();
         for (int64_t i = 0; i < n; ++i) {
             if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
-            const double left = L.xmap.Device(x[i]) - unit / 2 + slot * static_cast<double>(s) + (slot - width) / 2;
-            const double a = L.ymap.Pixel(y[i]), b = L.ymap.Pixel(0.0);
+            const double left =
+                std::round(L.xmap.Device(x[i]) - unit / 2 + slot * static_cast<double>(s) + (slot - width) / 2);
+            // Both edges in the band: a bar wider than the band still
+            // covers the plot from side to side.
+            const int l = ToPixel(left, L.plot.left(), L.plot.right());
+            const int r = ToPixel(left + width, L.plot.left(), L.plot.right());
+            const int a = YPixel(L, y[i]), b = YPixel(L, 0.0);
             const TColor c = static_cast<std::size_t>(i) < series.Colors().size()
                                  ? series.Colors()[static_cast<std::size_t>(i)]
                                  : series.GetSeriesColor();
-            all.push_back({static_cast<int>(std::lround(left)), width, static_cast<int>(std::min(a, b)),
-                           static_cast<int>(std::max(a, b)), ChartPainter::ToQColor(c)});
+            all.push_back({l, r - l, std::min(a, b), std::max(a, b), ChartPainter::ToQColor(c)});
         }
     }
     // Left to right: a bar's front covers the depth faces of the bar to its
@@ -140,14 +168,14 @@ void PaintGrid(QPainter& painter, const ChartLayout& L, bool bars) {
     const int d = L.depth;
     const QRect back = L.plot.translated(d, -d);
     for (const Tick& t : L.yTicks) {
-        const int y = static_cast<int>(L.ymap.Pixel(t.value));
+        const int y = YPixel(L, t.value);
         if (y < L.plot.top() || y > L.plot.bottom()) continue;
         if (d > 0) painter.drawLine(L.plot.left(), y, back.left(), y - d);
         painter.drawLine(back.left(), y - d, back.right(), y - d);
     }
     if (bars) return;  // classes need no vertical grid
     for (const Tick& t : L.xTicks) {
-        const int x = static_cast<int>(L.xmap.Pixel(t.value));
+        const int x = XPixel(L, t.value);
         if (x < L.plot.left() || x > L.plot.right()) continue;
         painter.drawLine(x + d, back.top(), x + d, back.bottom());
     }
@@ -163,7 +191,7 @@ void PaintAxes(QPainter& painter, const TChart& chart, const ChartLayout& L) {
     if (left.GetVisible()) {
         if (left.GetAxisLineVisible()) painter.drawLine(p.left(), p.top(), p.left(), p.bottom());
         for (const Tick& t : L.yTicks) {
-            const int y = static_cast<int>(L.ymap.Pixel(t.value));
+            const int y = YPixel(L, t.value);
             if (y < p.top() || y > p.bottom()) continue;
             painter.drawLine(p.left() - kTick, y, p.left() - 1, y);
             painter.drawText(QRect(0, y - lh / 2, p.left() - kTick - 2, lh), Qt::AlignRight | Qt::AlignVCenter,
@@ -183,7 +211,7 @@ void PaintAxes(QPainter& painter, const TChart& chart, const ChartLayout& L) {
         if (bottom.GetAxisLineVisible()) painter.drawLine(p.left(), p.bottom(), p.right(), p.bottom());
         int lastRight = std::numeric_limits<int>::min();
         for (const Tick& t : L.xTicks) {
-            const int x = static_cast<int>(L.xmap.Pixel(t.value));
+            const int x = XPixel(L, t.value);
             if (x < p.left() || x > p.right()) continue;
             painter.drawLine(x, p.bottom() + 1, x, p.bottom() + kTick);
             const QString text = QString::fromUtf8(t.text.c_str());
@@ -301,6 +329,7 @@ ChartLayout ChartPainter::Layout(const TChart& chart, const QSize& size) {
         int textWidth = 0;
         for (const TChartSeries* s : L.legendSeries)
             textWidth = std::max(textWidth, fm.horizontalAdvance(QString::fromUtf8(s->LegendText().c_str())));
+        textWidth = std::min(textWidth, W);  // a longer title is cut at the chart's edge
         const int width = 6 + kSwatch + 5 + textWidth + 6;
         const int height = static_cast<int>(L.legendSeries.size()) * lh + 2 * kGap;
         L.legend = QRect(right - width + 1, top, width, height);
@@ -327,7 +356,7 @@ ChartLayout ChartPainter::Layout(const TChart& chart, const QSize& size) {
     const Range xr = L.xRange.valid ? L.xRange : Range{0, 1, false};
 
     if (L.yRange.valid && leftAxis.GetVisible())
-        L.yTicks = VerticalTicks(L.yRange, std::max(bottom - top + 1, 2), lh + 8);
+        L.yTicks = VerticalTicks(L.yRange, std::max(bottom - top + 1, 2), lh + 8, &L.yTicksRepeat);
     if (leftAxis.GetVisible()) left += WidestText(fm, L.yTicks) + kTick + 3;
 
     L.plot = QRect(QPoint(left, top), QPoint(std::max(right, left + 1), std::max(bottom, top + 1)));
@@ -363,7 +392,7 @@ ChartLayout ChartPainter::Layout(const TChart& chart, const QSize& size) {
             L.xTicks = HorizontalTicks(
                 L.xRange, L.plot.width(),
                 [&fm](const std::string& text) { return fm.horizontalAdvance(QString::fromUtf8(text.c_str())); },
-                2 * kGap);
+                2 * kGap, &L.xTicksRepeat);
         }
     }
     return L;
@@ -442,6 +471,19 @@ void ChartPainter::Paint(QPainter& painter, const TChart& chart, const ChartLayo
 
     PaintLegend(painter, L);
     painter.restore();
+}
+
+ReadableAxes AxesRead(const TChart& chart, const QSize& size) {
+    const ChartLayout L = ChartPainter::Layout(chart, size);
+    // Every pixel along the axis stands for a value of its own.
+    const auto resolved = [](const Range& r, int pixels) {
+        if (!r.valid) return true;
+        const double magnitude = std::max(std::abs(r.low), std::abs(r.high));
+        const double ulp = std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
+        return (r.high - r.low) / std::max(pixels, 1) >= ulp;
+    };
+    return {!L.xTicksRepeat && resolved(L.xRange, L.plot.width()),
+            !L.yTicksRepeat && resolved(L.yRange, L.plot.height())};
 }
 
 PlotGeometry PlotOf(const TChart& chart, const QSize& size) {

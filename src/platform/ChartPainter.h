@@ -26,6 +26,7 @@ struct ChartLayout {
     Range xRange, yRange;
     AxisMap xmap, ymap;
     std::vector<Tick> xTicks, yTicks;
+    bool xTicksRepeat = false, yTicksRepeat = false;  // a label was left out: it read as its neighbour
     std::vector<const TChartSeries*> legendSeries;
 };
 

@@ -130,6 +130,13 @@ void TChartAxis::SetAutomatic(bool value) {
     chart_->Invalidate();
 }
 
+void TChartAxis::SetScaling(const Scaling& scaling) {
+    Automatic = scaling.automatic;
+    Minimum = scaling.minimum;
+    Maximum = scaling.maximum;
+    chart_->Invalidate();
+}
+
 void TChartAxis::SetMinMax(double minimum, double maximum) {
     if (minimum > maximum) std::swap(minimum, maximum);
     Minimum = minimum;
@@ -403,8 +410,34 @@ Range TChart::DataRange(bool horizontal) const {
 void TChart::ZoomTo(double xMin, double xMax, double yMin, double yMax) {
     if (!(std::isfinite(xMin) && std::isfinite(xMax) && std::isfinite(yMin) && std::isfinite(yMax))) return;
     if (xMin == xMax || yMin == yMax) return;
+    const QSize size = Widget() ? Widget()->size() : QSize(GetWidth(), GetHeight());
+    const Range xWas = BottomAxis.ShownRange(), yWas = LeftAxis.ShownRange();
+    const TChartAxis::Scaling bottomWas = BottomAxis.GetScaling(), leftWas = LeftAxis.GetScaling();
     BottomAxis.SetMinMax(xMin, xMax);
     LeftAxis.SetMinMax(yMin, yMax);
+
+    const auto pastLimit = [this](const TChartAxis& axis, const Range& was, bool readable, bool horizontal) {
+        const Range now = axis.ShownRange();
+        if (!now.valid) return true;
+        const double width = now.high - now.low;
+        const double before = was.valid ? was.high - was.low : std::numeric_limits<double>::infinity();
+        if (width < before) return !readable;
+        const Range whole = platform::charts::Widened(DataRange(horizontal));
+        return width > before && width > MaxZoomOut * (whole.valid ? whole.high - whole.low : 1.0);
+    };
+    // Putting one axis back moves the plot's edges, which can take the
+    // other past its limit: a second look settles it.
+    bool bottomKept = false, leftKept = false;
+    for (int look = 0; look < 2; ++look) {
+        const platform::charts::ReadableAxes readable = platform::charts::AxesRead(*this, size);
+        const bool keepBottom = !bottomKept && pastLimit(BottomAxis, xWas, readable.x, true);
+        const bool keepLeft = !leftKept && pastLimit(LeftAxis, yWas, readable.y, false);
+        if (keepBottom) BottomAxis.SetScaling(bottomWas);
+        if (keepLeft) LeftAxis.SetScaling(leftWas);
+        bottomKept |= keepBottom;
+        leftKept |= keepLeft;
+        if (!keepBottom && !keepLeft) break;
+    }
 }
 
 void TChart::UndoZoom() {

@@ -91,6 +91,14 @@ public:
     void SetAxisLineVisible(bool value) { AxisLineVisible = value; }
     bool GetAxisLineVisible() const { return AxisLineVisible; }
 
+    // How the axis scales, to be put back when a zoom step is not taken.
+    struct Scaling {
+        bool automatic;
+        double minimum, maximum;
+    };
+    Scaling GetScaling() const { return {Automatic, Minimum, Maximum}; }
+    void SetScaling(const Scaling& scaling);
+
 private:
     TChart* chart_;
     TChartAxisTitle Title;
@@ -292,8 +300,12 @@ public:
     // The extent of the active series' values along X (horizontal) or Y.
     platform::charts::Range DataRange(bool horizontal) const;
 
-    // Zooms both axes to a rectangle of data coordinates (as a drag does).
+    // Zooms both axes to a rectangle of data coordinates (as a drag and the
+    // wheel do). An axis keeps its range where the step would pass a limit:
+    // narrower, where its labels or a double could no longer tell values
+    // apart; wider, beyond MaxZoomOut times the range that undoing gives.
     void ZoomTo(double xMin, double xMax, double yMin, double yMax);
+    static constexpr double MaxZoomOut = 1000;
     // Back to automatic scaling on both axes.
     void UndoZoom();
 

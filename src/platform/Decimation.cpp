@@ -155,7 +155,8 @@ void BuildColumns(const double* x, const double* y, int64_t from, int64_t to, co
                   const BlockExtents& blocks, std::vector<Column>& out) {
     out.clear();
     if (from >= to) return;
-    const double span = std::abs(xmap.Pixel(x[to - 1]) - xmap.Pixel(x[from])) + 1;
+    double span = std::abs(xmap.Pixel(x[to - 1]) - xmap.Pixel(x[from])) + 1;
+    if (!(span >= 1)) span = 1;  // an end at NaN: only a guess is at stake
     const int64_t guess = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(to - from) / span));
     out.reserve(static_cast<std::size_t>(std::min<double>(span, static_cast<double>(to - from))) + 2);
 

@@ -50,8 +50,8 @@ TEST(AxisTicks, LabelsForRangeAndLength) {
         {"negative", -7.5, -2.5, kHorizontal, 300, {"-7", "-6", "-5", "-4", "-3"}},
         {"reversed", 10, 0, kVertical, 100, {"0", "5", "10"}},
         {"tiny", 0, 1e-12, kVertical, 100, {"0.0000000000000", "0.0000000000005", "0.0000000000010"}},
-        {"tinier than fifteen decimals", 0, 1e-16, kVertical, 100,
-         {"0.000000000000000", "0.000000000000000", "0.000000000000000"}},
+        // Fifteen decimals read the three ticks alike: one label.
+        {"tinier than fifteen decimals", 0, 1e-16, kVertical, 100, {"0.000000000000000"}},
         {"huge", -3e20, 3e20, kVertical, 100, {"-" + e20, "0", e20}},
         {"labels too wide: a longer step", 0, 1e7, kHorizontal, 100, {"0", "10000000"}},
         {"no room at all: one label", 0, 10, kHorizontal, 1, {"0"}},
@@ -76,6 +76,53 @@ TEST(AxisTicks, LabelsForRangeAndLength) {
             EXPECT_NEAR(std::stod(t.text), t.value, lastDigit / 2 + 1e-9 * std::abs(t.value)) << t.text;
         }
         EXPECT_EQ(labels, c.labels);
+    }
+}
+
+// Ranges no zoom should reach but SetMinMax can set: the labels stay few,
+// ascending and apart, and none is lost where a double tells ticks apart.
+TEST(AxisTicks, AnyRangeGivesFewDistinctLabels) {
+    const double big = 1e17;  // past 2^53: k + 1 == k
+    const double ulp5 = std::nextafter(1e5, kInf) - 1e5;
+    struct Case {
+        const char* name;
+        double low, high;
+        // Some label had to go at 400 pixels; the wide labels of a
+        // horizontal axis take longer steps, which often read apart.
+        bool verticalRepeats, horizontalRepeats;
+    };
+    const Case cases[] = {
+        {"past 2^53", big, big + 64, true, false},
+        {"past 2^53, negative", -big - 64, -big, true, false},
+        {"just past 2^53", 9007199254740992.0, 9007199254740992.0 + 8, true, false},
+        {"huge", 1e300, 1.5e300, false, false},
+        {"huge across zero", -1e307, 1e307, false, false},
+        {"a few units in the last place", 1e5, 1e5 + 3 * ulp5, true, false},
+        {"tiny around a large value", 1e6, 1e6 + 1e-9, true, false},
+        {"below the normal doubles", 0, 1e-310, true, true},
+        {"around zero in the last place", -5e-324, 5e-324, true, true},
+        {"ordinary", -12.5, 80, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Range r = Widened({c.low, c.high, true});
+        ASSERT_TRUE(r.valid);
+        for (int pixels : {1, 50, 400, 2000, 100000}) {
+            SCOPED_TRACE(pixels);
+            bool verticalRepeats = false, horizontalRepeats = false;
+            for (const auto& ticks : {VerticalTicks(r, pixels, kPitch, &verticalRepeats),
+                                      HorizontalTicks(r, pixels, TextWidth, kGap, &horizontalRepeats)}) {
+                EXPECT_LE(ticks.size(), 1000u);
+                for (std::size_t i = 1; i < ticks.size(); ++i) {
+                    EXPECT_LT(ticks[i - 1].value, ticks[i].value);
+                    EXPECT_NE(ticks[i - 1].text, ticks[i].text);
+                }
+            }
+            if (pixels == 400) {
+                EXPECT_EQ(verticalRepeats, c.verticalRepeats);
+                EXPECT_EQ(horizontalRepeats, c.horizontalRepeats);
+            }
+        }
     }
 }
 

@@ -1,0 +1,57 @@
+#include "support/ChartMouse.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/Charts.h"
+
+namespace testsupport {
+
+namespace {
+
+double Ulp(double v) { return std::nextafter(std::abs(v), std::numeric_limits<double>::infinity()) - std::abs(v); }
+
+void ExpectResolved(const platform::charts::Range& r, int pixels) {
+    EXPECT_GE((r.high - r.low) / pixels, Ulp(std::max(-r.low, r.high))) << r.low << " .. " << r.high;
+}
+
+}  // namespace
+
+platform::charts::ChartLayout LayoutOf(const TChart& chart) {
+    return platform::charts::ChartPainter::Layout(chart, chart.Widget()->size());
+}
+
+void WheelNotches(TChart& chart, QPointF at, int notches) {
+    QWidget* w = chart.Widget();
+    QWheelEvent wheel(at, w->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &wheel);
+}
+
+void DragMouse(TChart& chart, QPoint from, QPoint to) {
+    QWidget* w = chart.Widget();
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w, to);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+
+void ExpectAxesReadable(const TChart& chart) {
+    const platform::charts::ChartLayout L = LayoutOf(chart);
+    for (const auto* ticks : {&L.xTicks, &L.yTicks})
+        for (std::size_t i = 1; i < ticks->size(); ++i) {
+            EXPECT_LT((*ticks)[i - 1].value, (*ticks)[i].value);
+            EXPECT_NE((*ticks)[i - 1].text, (*ticks)[i].text);
+        }
+    EXPECT_FALSE(L.xTicksRepeat);
+    EXPECT_FALSE(L.yTicksRepeat);
+    ExpectResolved(L.xRange, L.plot.width());
+    ExpectResolved(L.yRange, L.plot.height());
+}
+
+}  // namespace testsupport
