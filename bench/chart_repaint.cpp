@@ -1,7 +1,8 @@
 // Repaint of a graph like the main window's: 1015 x 574 pixels, ten traces of
 // one hour (2,160,000 points each), decimated or drawing every point, in full
 // view and zoomed into a tenth of the data; with the reduction cache cold
-// (every trace marked modified before each repaint) and warm.
+// (every trace marked modified before each repaint) and warm; and a step of
+// the wheel in a zoomed view and past the deepest zoom.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -124,6 +125,26 @@ void ZoomStep(benchmark::State& state, bool everyPoint) {
     }
 }
 
+// As far in as the wheel goes, around the middle of the hour, then one more
+// notch on every repaint: the step is refused and the view stays.
+void DeepestZoomStep(benchmark::State& state, bool everyPoint) {
+    Graph& g = TheGraph();
+    g.Show(everyPoint, true);
+    const auto notch = [&g] {
+        const auto x = g.chart->GetBottomAxis()->ShownRange(), y = g.chart->GetLeftAxis()->ShownRange();
+        const double cx = kPoints * 0.5 + 0.25, cy = 1.0;
+        g.chart->ZoomTo(cx - (cx - x.low) * 0.8, cx + (x.high - cx) * 0.8, cy - (cy - y.low) * 0.8,
+                        cy + (y.high - cy) * 0.8);
+    };
+    for (int i = 0; i < 400; ++i) notch();
+    g.chart->Render();
+    for (auto _ : state) {
+        notch();
+        QImage image = g.chart->Render();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 void Register() {
     for (bool everyPoint : {false, true})
         for (bool zoomed : {false, true})
@@ -136,6 +157,10 @@ void Register() {
     for (bool everyPoint : {false, true})
         benchmark::RegisterBenchmark(everyPoint ? "ZoomStep/every_point" : "ZoomStep/decimated", ZoomStep,
                                      everyPoint)
+            ->Unit(benchmark::kMillisecond);
+    for (bool everyPoint : {false, true})
+        benchmark::RegisterBenchmark(everyPoint ? "ZoomStep/deepest/every_point" : "ZoomStep/deepest/decimated",
+                                     DeepestZoomStep, everyPoint)
             ->Unit(benchmark::kMillisecond);
 }
 
