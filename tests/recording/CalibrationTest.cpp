@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -130,14 +131,9 @@ TEST(Calibration, SideFileThatIsNoRegularFileTakesTheDefaults) {
 }
 
 TEST(Calibration, SideFileWhateverItsCase) {
-    SideFileRecipe exact;
-    exact.Values = TenValues;
-    SideFileRecipe other;
-    other.Values = std::vector<uint32_t>(10, 1234);
-    other.Serial = "Ser. no 0042";
     const struct {
         const char* what;
-        std::vector<std::string> files;    // written with `other`, "S2.txt" with `exact`
+        std::vector<std::string> files;    // each with values and a serial of its own
         std::vector<std::string> folders;  // folders under these names
         std::optional<std::string> read;   // the name whose values come out; nullopt: the defaults
     } cases[] = {
@@ -150,11 +146,28 @@ TEST(Calibration, SideFileWhateverItsCase) {
         {"nothing but a folder", {}, {"s2.txt"}, std::nullopt},
         {"a longer name does not count", {"S2.txt.bak", "xS2.txt"}, {}, std::nullopt},
     };
+    // File n (from 0): values m + 1 .. m + 10 and serial "Ser. no m", m = 1000 (n + 1).
+    const auto recipeOf = [](std::size_t n) {
+        SideFileRecipe recipe;
+        for (uint32_t k = 0; k < 10; ++k) recipe.Values[k] = 1000 * static_cast<uint32_t>(n + 1) + k + 1;
+        recipe.Serial = "Ser. no " + std::to_string(1000 * (n + 1));
+        return recipe;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         for (const std::string& name : c.folders) std::filesystem::create_directory(dir.File(name));
-        for (const std::string& name : c.files) WriteS2(dir.File(name), name == "S2.txt" ? exact : other);
+        for (std::size_t n = 0; n < c.files.size(); ++n) WriteS2(dir.File(c.files[n]), recipeOf(n));
+        // The defaults, unless a file is read.
+        std::vector<uint32_t> values(10, 6600);
+        std::string serial = "Ser. no 9999";
+        if (c.read) {
+            const auto n = std::find(c.files.begin(), c.files.end(), *c.read) - c.files.begin();
+            ASSERT_LT(n, static_cast<std::ptrdiff_t>(c.files.size()));
+            const SideFileRecipe written = recipeOf(static_cast<std::size_t>(n));
+            values = written.Values;
+            serial = written.Serial;
+        }
         Recording r;
         r.TenChannels = true;
         bool noticed = false;
@@ -164,9 +177,8 @@ TEST(Calibration, SideFileWhateverItsCase) {
         if (c.read) {
             EXPECT_EQ(FindSideFile(dir.File("REC01.DAT")), dir.File(*c.read));
         }
-        const uint32_t expected = !c.read ? 6600u : *c.read == "S2.txt" ? 1000u : 1234u;
-        EXPECT_EQ(r.CalibrationValues[0], expected);
-        EXPECT_EQ(r.SerialNumber, !c.read ? "Ser. no 9999" : *c.read == "S2.txt" ? "Ser. no 1234" : "Ser. no 0042");
+        EXPECT_EQ(std::vector<uint32_t>(r.CalibrationValues, r.CalibrationValues + 10), values);
+        EXPECT_EQ(r.SerialNumber, serial);
     }
 }
 
