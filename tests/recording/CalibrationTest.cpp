@@ -113,6 +113,52 @@ TEST(Calibration, SixChannelsLeaveSlotsSevenToTen) {
     for (int k = 0; k < 10; ++k) EXPECT_EQ(r.Sensitivity[k], k < 6 ? 660.0f : 42.0f) << "slot " << k + 1;
 }
 
+// A parser given to LoadCalibration takes the place of ParseCalibration: it
+// gets the side file's text, or the defaults after the notice, and Sensitivity
+// follows from what it stored.
+TEST(Calibration, GivenParserGetsTheTextBeforeSensitivity) {
+    const struct {
+        const char* what;
+        bool tenChannels;
+        std::optional<std::string> file;  // nullopt: no S2.txt
+        std::string text;                 // what the parser gets, up to the layout's length
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"ten channels", true, "1111,2222,3333\r\n4444,5555,6666\r\n7777,8888,9999,1010\r\nSer. no 4321\r\n",
+         "1111,2222,3333\n4444,5555,6666\n7777,8888,9999,1010\nSer. no 4321", {"parse"}},
+        {"six channels", false, "1111,2222,3333\n4444,5555,6666\n7777", "1111,2222,3333\n4444,5555,6666\n",
+         {"parse"}},
+        {"no file", true, std::nullopt, std::string(DefaultCalibrationText(true)), {"notice", "parse"}},
+        {"no file, six channels", false, std::nullopt, std::string(DefaultCalibrationText(false)),
+         {"notice", "parse"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (c.file) WriteBytes(dir.File("S2.txt"), *c.file);
+        Recording r;
+        r.TenChannels = c.tenChannels;
+        std::vector<std::string> steps;
+        std::string text;
+        const bool defaults = LoadCalibration(
+            r, dir.File("REC01.DAT"), [&] { steps.push_back("notice"); },
+            [&](unsigned char* buffer) {
+                steps.push_back("parse");
+                text.assign(reinterpret_cast<const char*>(buffer), CalibrationTextLength(c.tenChannels));
+                for (int k = 0; k < 10; ++k) r.CalibrationValues[k] = 1234 + static_cast<uint32_t>(k);
+            });
+        EXPECT_EQ(defaults, !c.file);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(text, c.text);
+        for (int k = 0; k < 10; ++k) {
+            // Only the parser's values: ParseCalibration did not run as well.
+            EXPECT_EQ(r.CalibrationValues[k], 1234u + k) << "slot " << k + 1;
+            const float sensitivity = k < r.LayoutSlotCount() ? static_cast<float>((1234.0 + k) / 10.0) : 0.0f;
+            EXPECT_EQ(r.Sensitivity[k], sensitivity) << "slot " << k + 1;
+        }
+    }
+}
+
 TEST(Calibration, SideFileThatIsNoRegularFileTakesTheDefaults) {
     // A folder cannot be read; a FIFO without a writer would block the reader for good.
     const std::function<void(const std::string&)> makers[] = {
