@@ -102,11 +102,15 @@ void ComputeSensitivity(Recording& r) {
         r.Sensitivity[k] = static_cast<float>(static_cast<double>(r.CalibrationValues[k]) / 10.0);
 }
 
-bool LoadCalibration(Recording& r, const std::string& recordingName, const std::function<void()>& notice) {
+bool LoadCalibration(Recording& r, const std::string& recordingName, const std::function<void()>& notice,
+                     const std::function<void(unsigned char*)>& parse) {
     unsigned char buffer[TenChannelCalibrationLength];
     const bool read = ReadCalibrationText(FindSideFile(recordingName), r.TenChannels, buffer);
     if (!read && notice) notice();
-    ParseCalibration(r, buffer);
+    if (parse)
+        parse(buffer);
+    else
+        ParseCalibration(r, buffer);
     ComputeSensitivity(r);
     return !read;
 }

@@ -48,6 +48,8 @@ void ComputeSensitivity(Recording& r);
 
 // The whole step for the recording named recordingName, with TenChannels
 // already set: read the side file found by FindSideFile, or, when it cannot be
-// opened, call notice and take the defaults; parse; compute Sensitivity.
-// Returns true when the defaults were used.
-bool LoadCalibration(Recording& r, const std::string& recordingName, const std::function<void()>& notice = {});
+// opened, call notice and take the defaults; parse, with `parse` when given
+// (the window's own parser) and ParseCalibration otherwise; compute
+// Sensitivity. Returns true when the defaults were used.
+bool LoadCalibration(Recording& r, const std::string& recordingName, const std::function<void()>& notice = {},
+                     const std::function<void(unsigned char*)>& parse = {});

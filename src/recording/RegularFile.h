@@ -19,8 +19,6 @@ public:
     // None when the file is open, regular, and its status known.
     Failure GetFailure() const { return failure_; }
     bool Usable() const { return failure_ == Failure::None; }
-    // errno of the failed open or status; 0 otherwise.
-    int Error() const { return error_; }
     // The failure as the end of a sentence: "No such file or directory",
     // "it is not a regular file".
     std::string Reason() const;

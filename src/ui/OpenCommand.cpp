@@ -93,6 +93,7 @@ void EmptyRecording(TForm1& form) {
 
 }  // namespace
 
+// The window's calibration parser: Open hands it the side file's text, or the defaults.
 void TForm1::func(unsigned char* buffer) { ParseCalibration(*this, buffer); }
 
 void TForm1::Open1Click(TObject*) {
@@ -130,9 +131,9 @@ void TForm1::Open1Click(TObject*) {
         const std::string timeText = StartTimeText(FileBuffer);
         TenChannels = IsTenChannelLayout(FileBuffer);
 
-        const bool calibrationFromDefaults = LoadCalibration(*this, DataFileName, [] {
-            ShowMessageBox("S2.txt file is missing. Default valus are used.", "Get data");
-        });
+        const auto missing = [] { ShowMessageBox("S2.txt file is missing. Default valus are used.", "Get data"); };
+        const bool calibrationFromDefaults =
+            LoadCalibration(*this, DataFileName, missing, [this](unsigned char* text) { func(text); });
 
         WaitCursor wait;
         // Before the arrays are sized: handlers fired by unticking still see the previous recording.

@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "platform/ChartPainter.h"
@@ -432,6 +433,76 @@ TEST_F(ChartTest, TitleWiderThanTheChartLosesItsMiddle) {
         EXPECT_LT(last, width - 1) << "cut at the right";
         EXPECT_GT(last - first, width / 2) << "the width is used";
         EXPECT_LE(std::abs(first - (width - 1 - last)), 8) << "centred";
+    }
+}
+
+// Where a UTF-16 text holds half a surrogate pair: a high half not followed by
+// a low one, or a low half not preceded by a high one; -1 for none.
+qsizetype LoneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return i;
+    }
+    return -1;
+}
+
+// A folder named in characters outside the Basic Multilingual Plane: wherever
+// the elision cuts, it never keeps half a surrogate pair; the folder's start
+// and the file name with all after it stay whole, and the line fits.
+TEST_F(ChartTest, TitleElisionNeverSplitsASurrogatePair) {
+    const QString bold = QString::fromUcs4(U"\U0001D400");   // mathematical bold A
+    const QString smile = QString::fromUcs4(U"\U0001F600");  // grinning face
+    const struct {
+        const char* what;
+        QString unit;  // repeated to make the folder's name
+    } cases[] = {
+        {"bold letters", bold},
+        {"faces", smile},
+        {"pairs at odd and even offsets", bold + QStringLiteral("a") + smile + QStringLiteral("bc")},
+        {"pairs side by side", bold + smile + bold + QStringLiteral("x")},
+    };
+    const QString start = QStringLiteral("/tmp/");
+    const QString end = QStringLiteral("/REC01.DAT (10 channels) Ser. no 1234 Sample start time 12:34:56");
+    const QChar ellipsis(0x2026);
+    const QFont font = Layout().font;
+    const QFontMetrics fm(font);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString folder;
+        while (folder.size() < 120) folder += c.unit;
+        const QString line = start + folder + end;
+        ASSERT_EQ(LoneSurrogate(line), -1);
+        // From twice the end's width, where start and end stay whole, to the whole line's.
+        std::set<qsizetype> heads, tails;  // where the line was cut, on either side of the ellipsis
+        for (int width = 2 * fm.horizontalAdvance(end); width < fm.horizontalAdvance(line); ++width) {
+            const QString drawn = ChartPainter::TitleLine(line, font, width);
+            SCOPED_TRACE("width " + std::to_string(width) + ": " + drawn.toStdString());
+            EXPECT_EQ(LoneSurrogate(drawn), -1);
+            EXPECT_LE(fm.horizontalAdvance(drawn), width);
+            const qsizetype at = drawn.indexOf(ellipsis);
+            ASSERT_GE(at, 0);
+            const QString head = drawn.left(at), tail = drawn.mid(at + 1);
+            EXPECT_TRUE(line.startsWith(head) && head.startsWith(start));
+            EXPECT_TRUE(line.endsWith(tail) && tail.endsWith(end));
+            heads.insert(head.size());
+            tails.insert(line.size() - tail.size());
+        }
+        // Each side was cut over several pairs, at every place a pair allows:
+        // just before and just after each one.
+        const auto beforeAPair = [&](qsizetype cut) { return line[cut].isHighSurrogate(); };
+        const auto afterAPair = [&](qsizetype cut) { return line[cut - 1].isLowSurrogate(); };
+        for (const std::set<qsizetype>& cuts : {heads, tails}) {
+            ASSERT_FALSE(cuts.empty());
+            EXPECT_TRUE(std::any_of(cuts.begin(), cuts.end(), beforeAPair));
+            EXPECT_TRUE(std::any_of(cuts.begin(), cuts.end(), afterAPair));
+            EXPECT_GE(*cuts.rbegin() - *cuts.begin(), 3 * c.unit.size());
+            for (qsizetype i = *cuts.begin(); i <= *cuts.rbegin(); ++i) {
+                if (line[i].isLowSurrogate()) continue;
+                EXPECT_TRUE(cuts.count(i)) << "never cut before position " << i;
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -112,6 +113,52 @@ TEST(Calibration, SixChannelsLeaveSlotsSevenToTen) {
     for (int k = 0; k < 10; ++k) EXPECT_EQ(r.Sensitivity[k], k < 6 ? 660.0f : 42.0f) << "slot " << k + 1;
 }
 
+// A parser given to LoadCalibration takes the place of ParseCalibration: it
+// gets the side file's text, or the defaults after the notice, and Sensitivity
+// follows from what it stored.
+TEST(Calibration, GivenParserGetsTheTextBeforeSensitivity) {
+    const struct {
+        const char* what;
+        bool tenChannels;
+        std::optional<std::string> file;  // nullopt: no S2.txt
+        std::string text;                 // what the parser gets, up to the layout's length
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"ten channels", true, "1111,2222,3333\r\n4444,5555,6666\r\n7777,8888,9999,1010\r\nSer. no 4321\r\n",
+         "1111,2222,3333\n4444,5555,6666\n7777,8888,9999,1010\nSer. no 4321", {"parse"}},
+        {"six channels", false, "1111,2222,3333\n4444,5555,6666\n7777", "1111,2222,3333\n4444,5555,6666\n",
+         {"parse"}},
+        {"no file", true, std::nullopt, std::string(DefaultCalibrationText(true)), {"notice", "parse"}},
+        {"no file, six channels", false, std::nullopt, std::string(DefaultCalibrationText(false)),
+         {"notice", "parse"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (c.file) WriteBytes(dir.File("S2.txt"), *c.file);
+        Recording r;
+        r.TenChannels = c.tenChannels;
+        std::vector<std::string> steps;
+        std::string text;
+        const bool defaults = LoadCalibration(
+            r, dir.File("REC01.DAT"), [&] { steps.push_back("notice"); },
+            [&](unsigned char* buffer) {
+                steps.push_back("parse");
+                text.assign(reinterpret_cast<const char*>(buffer), CalibrationTextLength(c.tenChannels));
+                for (int k = 0; k < 10; ++k) r.CalibrationValues[k] = 1234 + static_cast<uint32_t>(k);
+            });
+        EXPECT_EQ(defaults, !c.file);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(text, c.text);
+        for (int k = 0; k < 10; ++k) {
+            // Only the parser's values: ParseCalibration did not run as well.
+            EXPECT_EQ(r.CalibrationValues[k], 1234u + k) << "slot " << k + 1;
+            const float sensitivity = k < r.LayoutSlotCount() ? static_cast<float>((1234.0 + k) / 10.0) : 0.0f;
+            EXPECT_EQ(r.Sensitivity[k], sensitivity) << "slot " << k + 1;
+        }
+    }
+}
+
 TEST(Calibration, SideFileThatIsNoRegularFileTakesTheDefaults) {
     // A folder cannot be read; a FIFO without a writer would block the reader for good.
     const std::function<void(const std::string&)> makers[] = {
@@ -130,14 +177,9 @@ TEST(Calibration, SideFileThatIsNoRegularFileTakesTheDefaults) {
 }
 
 TEST(Calibration, SideFileWhateverItsCase) {
-    SideFileRecipe exact;
-    exact.Values = TenValues;
-    SideFileRecipe other;
-    other.Values = std::vector<uint32_t>(10, 1234);
-    other.Serial = "Ser. no 0042";
     const struct {
         const char* what;
-        std::vector<std::string> files;    // written with `other`, "S2.txt" with `exact`
+        std::vector<std::string> files;    // each with values and a serial of its own
         std::vector<std::string> folders;  // folders under these names
         std::optional<std::string> read;   // the name whose values come out; nullopt: the defaults
     } cases[] = {
@@ -150,11 +192,28 @@ TEST(Calibration, SideFileWhateverItsCase) {
         {"nothing but a folder", {}, {"s2.txt"}, std::nullopt},
         {"a longer name does not count", {"S2.txt.bak", "xS2.txt"}, {}, std::nullopt},
     };
+    // File n (from 0): values m + 1 .. m + 10 and serial "Ser. no m", m = 1000 (n + 1).
+    const auto recipeOf = [](std::size_t n) {
+        SideFileRecipe recipe;
+        for (uint32_t k = 0; k < 10; ++k) recipe.Values[k] = 1000 * static_cast<uint32_t>(n + 1) + k + 1;
+        recipe.Serial = "Ser. no " + std::to_string(1000 * (n + 1));
+        return recipe;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         for (const std::string& name : c.folders) std::filesystem::create_directory(dir.File(name));
-        for (const std::string& name : c.files) WriteS2(dir.File(name), name == "S2.txt" ? exact : other);
+        for (std::size_t n = 0; n < c.files.size(); ++n) WriteS2(dir.File(c.files[n]), recipeOf(n));
+        // The defaults, unless a file is read.
+        std::vector<uint32_t> values(10, 6600);
+        std::string serial = "Ser. no 9999";
+        if (c.read) {
+            const auto n = std::find(c.files.begin(), c.files.end(), *c.read) - c.files.begin();
+            ASSERT_LT(n, static_cast<std::ptrdiff_t>(c.files.size()));
+            const SideFileRecipe written = recipeOf(static_cast<std::size_t>(n));
+            values = written.Values;
+            serial = written.Serial;
+        }
         Recording r;
         r.TenChannels = true;
         bool noticed = false;
@@ -164,9 +223,8 @@ TEST(Calibration, SideFileWhateverItsCase) {
         if (c.read) {
             EXPECT_EQ(FindSideFile(dir.File("REC01.DAT")), dir.File(*c.read));
         }
-        const uint32_t expected = !c.read ? 6600u : *c.read == "S2.txt" ? 1000u : 1234u;
-        EXPECT_EQ(r.CalibrationValues[0], expected);
-        EXPECT_EQ(r.SerialNumber, !c.read ? "Ser. no 9999" : *c.read == "S2.txt" ? "Ser. no 1234" : "Ser. no 0042");
+        EXPECT_EQ(std::vector<uint32_t>(r.CalibrationValues, r.CalibrationValues + 10), values);
+        EXPECT_EQ(r.SerialNumber, serial);
     }
 }
 

@@ -1,6 +1,6 @@
-// The channel panel as the window is built: its boxes on the slot table's
-// rows, every control's drawing inside the panel and clear of the others,
-// every caption within its control; the keyboard order; the chart settings.
+// The channel panel as the window is built: each slot's own controls, every
+// control's drawing inside the panel and clear of the others, every caption
+// within its control; the keyboard order; the chart settings.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,24 +33,67 @@ protected:
     }
 };
 
-// Each slot's boxes, traces and bars are the ones its row of the slot table
-// names, and the boxes stand on the row's line of the panel.
-TEST_F(FormDescription, SlotControlsFollowTheSlotTable) {
-    for (const SlotRow& row : Slots) {
+// Each slot's accessors find that slot's own boxes, traces and bars: known by
+// their names, the traces and bars at the chart positions the form gives them.
+// Where the boxes stand is kept by PanelControlsStandWhereTheyBelong.
+TEST_F(FormDescription, SlotAccessorsFindEachSlotsOwnControls) {
+    const struct {
+        int slot;
+        const char *channel, *invert;
+        const char* raw;
+        int rawAt;  // in Chart1
+        const char* filtered;
+        int filteredAt;  // in Chart1
+        const char* bars;
+        int barsAt;  // in Chart2
+    } rows[] = {
+        {1, "CBHullX", "CheckBox1", "Series1", 0, "Series22", 11, "Series12", 0},
+        {2, "CBHullY", "CheckBox2", "Series2", 1, "Series23", 12, "Series13", 1},
+        {3, "CBHullZ", "CheckBox3", "Series3", 2, "Series24", 13, "Series14", 2},
+        {4, "CBPilotX", "CheckBox4", "Series4", 3, "Series25", 14, "Series15", 3},
+        {5, "CBPilotY", "CheckBox5", "Series5", 4, "Series26", 15, "Series16", 4},
+        {6, "CBPilotZ", "CheckBox6", "Series6", 5, "Series27", 16, "Series17", 5},
+        {7, "CBNavigatorX", "CheckBox7", "Series7", 6, "Series28", 17, "Series18", 6},
+        {8, "CBNavigatorY", "CheckBox8", "Series8", 7, "Series29", 18, "Series19", 7},
+        {9, "CBNavigatorZ", "CheckBox9", "Series9", 8, "Series30", 19, "Series20", 8},
+        {10, "CBSpare", "CheckBox10", "Series10", 9, "Series31", 20, "Series21", 9},
+    };
+    std::set<const TComponent*> found = {Form1->SpeedTrace()};
+    for (const auto& row : rows) {
         SCOPED_TRACE("slot " + std::to_string(row.slot));
-        TCheckBox* channel = Form1->*row.channelBox.member;
-        TCheckBox* invert = Form1->*row.invertBox.member;
-        EXPECT_EQ(Form1->ChannelBox(row.slot), channel);
-        EXPECT_EQ(Form1->InvertBox(row.slot), invert);
-        EXPECT_EQ(channel->Widget()->geometry(), QRect(ChannelBoxLeft, row.top, row.channelBox.width, BoxHeight));
-        EXPECT_EQ(invert->Widget()->geometry(), QRect(InvertBoxLeft, row.top, row.invertBox.width, BoxHeight));
-        EXPECT_EQ(Form1->RawTrace(row.slot), Form1->*row.raw.member);
-        EXPECT_EQ(Form1->FilteredTrace(row.slot), Form1->*row.filtered.member);
-        EXPECT_EQ(Form1->ImpactBars(row.slot), Form1->*row.bars.member);
+        TChartSeries* raw = Form1->RawTrace(row.slot);
+        TChartSeries* filtered = Form1->FilteredTrace(row.slot);
+        TChartSeries* bars = Form1->ImpactBars(row.slot);
+        EXPECT_EQ(Form1->ChannelBox(row.slot)->Name, row.channel);
+        EXPECT_EQ(Form1->InvertBox(row.slot)->Name, row.invert);
+        EXPECT_EQ(raw->Name, row.raw);
+        EXPECT_EQ(filtered->Name, row.filtered);
+        EXPECT_EQ(bars->Name, row.bars);
+        EXPECT_EQ(raw->GetParentChart(), Form1->Chart1);
+        EXPECT_EQ(filtered->GetParentChart(), Form1->Chart1);
+        EXPECT_EQ(bars->GetParentChart(), Form1->Chart2);
+        EXPECT_EQ(raw, Form1->Chart1->GetSeries(row.rawAt));
+        EXPECT_EQ(filtered, Form1->Chart1->GetSeries(row.filteredAt));
+        EXPECT_EQ(bars, Form1->Chart2->GetSeries(row.barsAt));
         // ShowSeries takes the filtered trace by its 1-based number.
-        EXPECT_EQ(Form1->Chart1->GetSeries(FilteredSeriesNumber(row.slot) - 1), Form1->FilteredTrace(row.slot));
+        EXPECT_EQ(FilteredSeriesNumber(row.slot), row.filteredAt + 1);
+        found.insert({Form1->ChannelBox(row.slot), Form1->InvertBox(row.slot), raw, filtered, bars});
     }
-    EXPECT_EQ(Form1->SpeedTrace(), Form1->Series11);
+    EXPECT_EQ(found.size(), 5u * 10u + 1u) << "two slots share a control";
+    EXPECT_EQ(Form1->SpeedTrace()->Name, "Series11");
+    EXPECT_EQ(Form1->SpeedTrace(), Form1->Chart1->GetSeries(10));
+}
+
+// Only slots 1 .. 10 have controls.
+TEST_F(FormDescription, SlotAccessorsRefuseSlotsOutOfRange) {
+    const std::function<void(int)> accessors[] = {
+        [](int slot) { Form1->ChannelBox(slot); }, [](int slot) { Form1->InvertBox(slot); },
+        [](int slot) { Form1->RawTrace(slot); },   [](int slot) { Form1->FilteredTrace(slot); },
+        [](int slot) { Form1->ImpactBars(slot); }, [](int slot) { FilteredSeriesNumber(slot); },
+    };
+    for (std::size_t i = 0; i < std::size(accessors); ++i)
+        for (int slot : {-1, 0, 11})
+            EXPECT_THROW(accessors[i](slot), ERangeError) << "accessor " << i << ", slot " << slot;
 }
 
 // What a control draws, in the coordinates of its parent.
