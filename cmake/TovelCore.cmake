@@ -1,7 +1,8 @@
 # The Qt-free core: the recording, the signal processing and the pieces of the
 # platform stand-in that they use. Included by the tool's build and by the
 # fuzz targets' build, so that both compile the same sources.
-set(TOVEL_SRC ${CMAKE_CURRENT_LIST_DIR}/../src)
+# Normalised, so that the paths compare equal to the tool's own globs.
+get_filename_component(TOVEL_SRC ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
 file(GLOB TOVEL_CORE_SOURCES CONFIGURE_DEPENDS
   ${TOVEL_SRC}/recording/*.cpp ${TOVEL_SRC}/recording/*.h
   ${TOVEL_SRC}/dsp/*.cpp ${TOVEL_SRC}/dsp/*.h)
@@ -10,6 +11,10 @@ list(APPEND TOVEL_CORE_SOURCES
   ${TOVEL_SRC}/platform/Exception.h
   ${TOVEL_SRC}/platform/Parallel.h
   ${TOVEL_SRC}/platform/SysUtils.cpp ${TOVEL_SRC}/platform/SysUtils.h)
+# The program's read steps, which do nothing. Not in the library: a program
+# links either these or the seam's, never both and never neither.
+set(TOVEL_EMPTY_READ_STEPS ${TOVEL_SRC}/recording/ReadSteps.cpp)
+list(REMOVE_ITEM TOVEL_CORE_SOURCES ${TOVEL_EMPTY_READ_STEPS})
 
 # name: the library's target name; the include folder is src/.
 function(tovel_add_core_library name)

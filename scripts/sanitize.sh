@@ -10,10 +10,8 @@ cd "$(dirname "$0")/.."
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-# gcc leaves float-to-integer conversions out of range (a NaN or a huge sample turned
-# into a pixel or an index) out of -fsanitize=undefined: ask for them too.
+# TOVEL_SANITIZE holds every sanitizer flag, float-cast-overflow among them.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTOVEL_SANITIZE=ON -DTOVEL_BENCHMARKS=OFF \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=float-cast-overflow -fno-sanitize-recover=all" >/dev/null
+  -DTOVEL_SANITIZE=ON -DTOVEL_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)"

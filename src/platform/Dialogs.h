@@ -62,9 +62,9 @@ void SetDialogHost(DialogHost host);
 
 enum class DialogKind { Open, Save };
 
-// Where a file dialog or a message box gets its answer. The program's own
-// definitions run the real ones below; a check that answers for the user
-// links definitions of its own in their place.
+// Where a file dialog or a message box gets its answer. The program links
+// definitions that run the real ones below (DialogAnswers.cpp); a program on
+// tovel_core links the seam's scripted ones instead.
 bool AnswerFileDialog(TCommonDialog& dialog, DialogKind kind);
 void AnswerMessageBox(const std::string& text, const std::string& caption);
 

@@ -1,10 +1,10 @@
-// Kept in a file of their own and weak, so that no caller inlines them and a
-// definition linked from elsewhere takes their place.
+// The program's steps do nothing. Outside the core library, in a file of its
+// own, so that a check links the seam's steps instead and no caller inlines these.
 #include "recording/ReadSteps.h"
 
 namespace read_steps {
 
-__attribute__((weak)) void BeforeOpen(const std::string&) {}
-__attribute__((weak)) void BeforeRead(const std::string&) {}
+void BeforeOpen(const std::string&) {}
+void BeforeRead(const std::string&) {}
 
 }  // namespace read_steps

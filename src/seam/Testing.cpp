@@ -127,7 +127,8 @@ void UserClickMenu(TMenuItem* item) {
 
 }  // namespace platform::testing
 
-// In place of the real dialogs while the script answers.
+// The answers of every program on tovel_core: the script's, or the real
+// dialogs when it does not answer.
 bool platform::AnswerFileDialog(TCommonDialog& dialog, DialogKind kind) {
     if (!testing::Scripted()) return RunFileDialog(dialog, kind);
     std::string path;

@@ -1,7 +1,8 @@
 #pragma once
 // The seam through which tests, benchmarks and other checks answer dialogs and
-// act as a user would, on the real widgets. Linking it puts its answers in
-// place of the real dialogs and message boxes (while Scripted() holds).
+// act as a user would, on the real widgets. Every program on tovel_core links
+// all of it, so its answers stand for the real dialogs and message boxes
+// (which they show only while Scripted() does not hold).
 #include <string>
 #include <vector>
 

@@ -6,7 +6,9 @@ Starts Xvfb (no window manager) and build/tovel, then with xdotool: File >
 selects "100 Hz", switches to "ICI" and back, saves the graph through
 "Save to a .bmp file" and the real save dialog, and leaves by "&Exit".
 Screenshots and the written bitmap are checked for the traces and bars in
-their series colours. Every wait polls with a bound; nothing sleeps for a
+their series colours. The program runs with a home and a settings folder of
+its own: the dialogs' Qt settings must end up there, and the QtProject.conf
+of whoever runs the test must stay as it was. Every wait polls with a bound; nothing sleeps for a
 fixed time. On failure the screenshots are kept in build/display-failures/
 and the failed step is named.
 
@@ -412,6 +414,12 @@ class Run:
         self.do("Save to a .bmp file through the save dialog", save_bitmap)
         self.do("Exit", leave)
 
+        def own_settings():
+            # The real dialogs keep their recent folders in Qt's settings: in the run's folder.
+            if not os.path.exists(os.path.join(self.work, "config", "QtProject.conf")):
+                raise StepFailed("the program kept no Qt settings in the run's own settings folder")
+        self.do("Qt settings in the run's folder", own_settings)
+
     def stop(self):
         if self.app and self.app.poll() is None:
             self.app.kill()
@@ -449,6 +457,17 @@ def one_run(build, failures, number, keep=None):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def user_settings():
+    """The Qt settings file of whoever runs the test, and what it holds: it must stay as it is."""
+    config = os.environ.get("XDG_CONFIG_HOME") or os.path.join(os.path.expanduser("~"), ".config")
+    path = os.path.join(config, "QtProject.conf")
+    try:
+        with open(path, "rb") as f:
+            return path, (os.stat(path).st_mtime_ns, f.read())
+    except FileNotFoundError:
+        return path, None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
@@ -460,9 +479,14 @@ def main():
     shutil.rmtree(failures, ignore_errors=True)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     passed = 0
+    settings, before = user_settings()
     for number in range(1, args.runs + 1):
         start = time.monotonic()
         ok = one_run(build, failures, number, args.keep)
+        if ok and user_settings()[1] != before:
+            print(f"display test run {number}: the program {'changed' if before else 'made'} {settings}",
+                  file=sys.stderr)
+            ok = False
         print(f"display test run {number}: {'passed' if ok else 'FAILED'} in {time.monotonic() - start:.1f} s")
         passed += ok
     print(f"{passed} passed, {args.runs - passed} failed")

@@ -1,16 +1,14 @@
 #pragma once
 // What a test does at the moments between the steps of reading a recording
-// (after its name was found to exist, after its size was taken). Linking this
-// puts these in place of the program's empty steps.
-#include <functional>
-#include <string>
+// (after its name was found to exist, after its size was taken): the seam's
+// hooks, which every program on tovel_core links.
+#include "seam/ReadStepHooks.h"
 
 namespace testsupport {
 
-extern std::function<void(const std::string& name)> BeforeOpen;
-extern std::function<void(const std::string& name)> BeforeRead;
-
+using platform::testing::BeforeOpen;
+using platform::testing::BeforeRead;
 // Forgets both.
-void ClearReadStepHooks();
+using platform::testing::ClearReadStepHooks;
 
 }  // namespace testsupport

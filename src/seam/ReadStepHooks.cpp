@@ -1,8 +1,9 @@
-#include "support/ReadStepHooks.h"
+// The seam's read steps, in place of the program's empty ones.
+#include "seam/ReadStepHooks.h"
 
 #include "recording/ReadSteps.h"
 
-namespace testsupport {
+namespace platform::testing {
 
 std::function<void(const std::string& name)> BeforeOpen;
 std::function<void(const std::string& name)> BeforeRead;
@@ -12,12 +13,12 @@ void ClearReadStepHooks() {
     BeforeRead = nullptr;
 }
 
-}  // namespace testsupport
+}  // namespace platform::testing
 
 void read_steps::BeforeOpen(const std::string& name) {
-    if (testsupport::BeforeOpen) testsupport::BeforeOpen(name);
+    if (platform::testing::BeforeOpen) platform::testing::BeforeOpen(name);
 }
 
 void read_steps::BeforeRead(const std::string& name) {
-    if (testsupport::BeforeRead) testsupport::BeforeRead(name);
+    if (platform::testing::BeforeRead) platform::testing::BeforeRead(name);
 }
