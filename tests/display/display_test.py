@@ -3,7 +3,8 @@
 
 Starts Xvfb (no window manager) and build/tovel, then with xdotool: File >
 "&Open..." through the real file dialog, ticks Speed, Hull X and Hull Y,
-selects "100 Hz", switches to "ICI" and back, saves the graph through
+selects "100 Hz", switches to "ICI" and back, zooms in with 250 notches
+of the wheel, out again and back by a drag, saves the graph through
 "Save to a .bmp file" and the real save dialog, and leaves by "&Exit".
 Screenshots and the written bitmap are checked for the traces and bars in
 their series colours. The program runs with a home and a settings folder of
@@ -374,7 +375,23 @@ class Run:
 
         def graph_tab():
             self.click_tab(0)
-            self.chart_shot("graph again", [RED, GREEN, BLUE])
+            self.graph = self.chart_shot("graph again", [RED, GREEN, BLUE])
+
+        def zoom_deep_and_back():
+            box = self.client_box(CHART_AREA)
+            whole = self.graph.crop(box).tobytes()
+            x, y = self.client(PANEL_W + 500, 300)
+            self.d.xdotool("mousemove", "--sync", x, y)
+            self.d.xdotool("click", "--repeat", 250, "--delay", 2, 4)  # the wheel forward
+            wait_for("the zoomed graph",
+                     lambda: self.alive() and self.d.shot("zoomed").crop(box).tobytes() != whole)
+            self.d.xdotool("click", "--repeat", 250, "--delay", 2, 5)  # and backward
+            # A drag to the left brings back the whole picture.
+            self.d.xdotool("mousedown", 1)
+            self.d.xdotool("mousemove", "--sync", x - 80, y + 10)
+            self.d.xdotool("mouseup", 1)
+            wait_for("the whole picture again after a drag to the left",
+                     lambda: self.alive() and self.d.shot("unzoomed").crop(box).tobytes() == whole)
 
         def save_bitmap():
             before = self.d.visible_windows()
@@ -411,6 +428,7 @@ class Run:
         self.do("select 100 Hz", select_filter)
         self.do("switch to ICI", ici_tab)
         self.do("switch back to Graph", graph_tab)
+        self.do("zoom in with 250 wheel notches, out again and back by a drag", zoom_deep_and_back)
         self.do("Save to a .bmp file through the save dialog", save_bitmap)
         self.do("Exit", leave)
 
