@@ -130,12 +130,7 @@ void ZoomStep(benchmark::State& state, bool everyPoint) {
 void DeepestZoomStep(benchmark::State& state, bool everyPoint) {
     Graph& g = TheGraph();
     g.Show(everyPoint, true);
-    const auto notch = [&g] {
-        const auto x = g.chart->GetBottomAxis()->ShownRange(), y = g.chart->GetLeftAxis()->ShownRange();
-        const double cx = kPoints * 0.5 + 0.25, cy = 1.0;
-        g.chart->ZoomTo(cx - (cx - x.low) * 0.8, cx + (x.high - cx) * 0.8, cy - (cy - y.low) * 0.8,
-                        cy + (y.high - cy) * 0.8);
-    };
+    const auto notch = [&g] { g.chart->ZoomAround(kPoints * 0.5 + 0.25, 1.0, 0.8); };
     for (int i = 0; i < 400; ++i) notch();
     g.chart->Render();
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace platform::charts {
 
@@ -12,6 +13,8 @@ namespace {
 constexpr int kFirstLabelPitch = 50;
 // An axis with more labels than this gets none.
 constexpr double kMostTicks = 1000;
+// Labels show no more decimals than this.
+constexpr int kMostDecimals = 15;
 // The narrowest range an axis draws: any number of pixels over it still
 // gives a finite scale.
 constexpr double kNarrowest = 1e-300;
@@ -40,14 +43,20 @@ std::string FormatValue(double value, int decimals) {
 }
 
 // The multiples of step within r, each with a label of as many decimals as
-// the step needs. Far from zero k * step can repeat a value or a label; such
-// a tick is left out, and `repeated` says so.
+// the step needs, fifteen at most. Far from zero k * step can repeat a value
+// or a label; such a tick is left out. `repeated` says that labels at this
+// step cannot tell neighbouring multiples apart, even where the range holds
+// one tick or none.
 std::vector<Tick> MakeTicks(const Range& r, double step, bool& repeated) {
     std::vector<Tick> ticks;
     if (!r.valid || !(step > 0) || !std::isfinite(step)) return ticks;
     const double k0 = std::ceil(r.low / step - 1e-9), k1 = std::floor(r.high / step + 1e-9);
     if (!(k1 - k0 < kMostTicks)) return ticks;
-    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 15);
+    const int needed = static_cast<int>(std::clamp(-std::floor(std::log10(step) + 1e-9), -400.0, 400.0));
+    const int decimals = std::clamp(needed, 0, kMostDecimals);
+    if (needed > kMostDecimals || !((k0 + 1) * step > k0 * step) ||
+        FormatValue(k0 * step, decimals) == FormatValue((k0 + 1) * step, decimals))
+        repeated = true;
     // Counted in whole numbers: above 2^53, k0 + 1 == k0.
     const int count = k1 >= k0 ? static_cast<int>(k1 - k0) + 1 : 0;
     for (int i = 0; i < count; ++i) {
@@ -78,6 +87,10 @@ Range Widened(Range r) {
         } else {
             r.low -= 1;
             r.high += 1;
+        }
+        if (r.low == r.high) {  // past 2^53, v + 1 == v
+            r.low = std::nextafter(r.low, -std::numeric_limits<double>::infinity());
+            r.high = std::nextafter(r.high, std::numeric_limits<double>::infinity());
         }
     }
     r.valid = std::isfinite(r.low) && std::isfinite(r.high) && std::isfinite(r.high - r.low);

@@ -18,14 +18,16 @@ struct Tick {
 };
 
 // A range an axis can draw: ordered, finite and not empty. An empty range
-// becomes 0 .. 1 around zero, v - 1 .. v + 1 elsewhere; one narrower than
+// becomes 0 .. 1 around zero, v - 1 .. v + 1 elsewhere (the neighbouring
+// doubles where those round to v); one narrower than
 // 1e-300 that width about its middle; a range that is not finite, or whose
 // width is not, is invalid.
 Range Widened(Range r);
 
 // Ticks come in ascending order, at most a thousand, and no two neighbouring
 // labels read the same: where a double or fifteen decimals cannot tell two
-// ticks apart, one is left out and *repeated (when given) is set.
+// ticks apart, one is left out. *repeated (when given) is set when labels at
+// the step taken cannot tell neighbouring ticks apart, shown or not.
 
 // The ticks of a vertical axis `pixels` long: at most one label per
 // `labelPitch` pixels. None for an invalid or empty range.

@@ -479,7 +479,8 @@ ReadableAxes AxesRead(const TChart& chart, const QSize& size) {
     const auto resolved = [](const Range& r, int pixels) {
         if (!r.valid) return true;
         const double magnitude = std::max(std::abs(r.low), std::abs(r.high));
-        const double ulp = std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
+        const double up = std::nextafter(magnitude, std::numeric_limits<double>::infinity());
+        const double ulp = std::isfinite(up) ? up - magnitude : magnitude - std::nextafter(magnitude, 0.0);
         return (r.high - r.low) / std::max(pixels, 1) >= ulp;
     };
     return {!L.xTicksRepeat && resolved(L.xRange, L.plot.width()),

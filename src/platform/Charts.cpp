@@ -80,16 +80,12 @@ protected:
         event->accept();
         const int delta = event->angleDelta().y();
         if (delta == 0) return;
-        const Range xr = chart_->GetBottomAxis()->ShownRange(), yr = chart_->GetLeftAxis()->ShownRange();
-        if (!xr.valid || !yr.valid) return;
+        if (!chart_->GetBottomAxis()->ShownRange().valid || !chart_->GetLeftAxis()->ShownRange().valid) return;
         const PlotGeometry G = PlotOf(*chart_, size());
         // Forward zooms in around the mouse, backward out.
-        const double factor = std::pow(0.8, delta / 120.0);
         QPoint at = event->position().toPoint();
         if (!G.plot.contains(at)) at = G.plot.center();
-        const double cx = G.xmap.Value(at.x()), cy = G.ymap.Value(at.y());
-        chart_->ZoomTo(cx - (cx - xr.low) * factor, cx + (xr.high - cx) * factor, cy - (cy - yr.low) * factor,
-                       cy + (yr.high - cy) * factor);
+        chart_->ZoomAround(G.xmap.Value(at.x()), G.ymap.Value(at.y()), std::pow(0.8, delta / 120.0));
     }
 
 private:
@@ -330,7 +326,7 @@ void TCustomTeePanel::PrintLandscape() {
 void TCustomTeePanel::PrintOn(QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setFullPage(true);
-    const QSize size = Widget() ? Widget()->size() : QSize(GetWidth(), GetHeight());
+    const QSize size = PaintSize();
     const std::string failed = "Printing on \"" + printer.printerName().toStdString() + "\" failed.";
 
     QPainter painter;
@@ -364,6 +360,8 @@ void TCustomTeePanel::SaveToBitmapFile(const std::string& fileName) {
 }
 
 // --- chart -----------------------------------------------------------------
+
+QSize TCustomTeePanel::PaintSize() const { return Widget() ? Widget()->size() : QSize(GetWidth(), GetHeight()); }
 
 TChartSeries* TCustomAxisPanel::GetSeries(int index) const {
     if (index < 0 || index >= SeriesCount())
@@ -410,7 +408,7 @@ Range TChart::DataRange(bool horizontal) const {
 void TChart::ZoomTo(double xMin, double xMax, double yMin, double yMax) {
     if (!(std::isfinite(xMin) && std::isfinite(xMax) && std::isfinite(yMin) && std::isfinite(yMax))) return;
     if (xMin == xMax || yMin == yMax) return;
-    const QSize size = Widget() ? Widget()->size() : QSize(GetWidth(), GetHeight());
+    const QSize size = PaintSize();
     const Range xWas = BottomAxis.ShownRange(), yWas = LeftAxis.ShownRange();
     const TChartAxis::Scaling bottomWas = BottomAxis.GetScaling(), leftWas = LeftAxis.GetScaling();
     BottomAxis.SetMinMax(xMin, xMax);
@@ -440,6 +438,13 @@ void TChart::ZoomTo(double xMin, double xMax, double yMin, double yMax) {
     }
 }
 
+void TChart::ZoomAround(double x, double y, double factor) {
+    const Range xr = BottomAxis.ShownRange(), yr = LeftAxis.ShownRange();
+    if (!xr.valid || !yr.valid) return;
+    ZoomTo(x - (x - xr.low) * factor, x + (xr.high - x) * factor, y - (y - yr.low) * factor,
+           y + (yr.high - y) * factor);
+}
+
 void TChart::UndoZoom() {
     LeftAxis.SetAutomatic(true);
     BottomAxis.SetAutomatic(true);
@@ -450,7 +455,7 @@ void TChart::Invalidate() {
 }
 
 QImage TChart::Render() const {
-    const QSize size = Widget() ? Widget()->size() : QSize(GetWidth(), GetHeight());
+    const QSize size = PaintSize();
     if (size.isEmpty()) return QImage();
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);

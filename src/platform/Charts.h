@@ -252,6 +252,8 @@ public:
 
     // Paints the whole panel into an image of the widget's size.
     virtual QImage Render() const = 0;
+    // The size the panel paints at: its window's.
+    QSize PaintSize() const;
 
 protected:
     // Paints the panel as it looks at the given size.
@@ -306,6 +308,9 @@ public:
     // apart; wider, beyond MaxZoomOut times the range that undoing gives.
     void ZoomTo(double xMin, double xMax, double yMin, double yMax);
     static constexpr double MaxZoomOut = 1000;
+    // Zooms both axes by factor (below 1: in) about the data point x, y, which
+    // stays where it is, as a notch of the wheel does.
+    void ZoomAround(double x, double y, double factor);
     // Back to automatic scaling on both axes.
     void UndoZoom();
 

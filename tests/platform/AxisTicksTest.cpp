@@ -102,6 +102,7 @@ TEST(AxisTicks, AnyRangeGivesFewDistinctLabels) {
         {"below the normal doubles", 0, 1e-310, true, true},
         {"around zero in the last place", -5e-324, 5e-324, true, true},
         {"ordinary", -12.5, 80, false, false},
+        {"one value past 2^53", big, big, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,6 +124,25 @@ TEST(AxisTicks, AnyRangeGivesFewDistinctLabels) {
                 EXPECT_EQ(horizontalRepeats, c.horizontalRepeats);
             }
         }
+    }
+}
+
+// A step finer than the labels can show is told even where the axis is too
+// short for more than one label.
+TEST(AxisTicks, StepFinerThanTheLabelsIsToldWithOneTick) {
+    for (int pixels : {10, 30}) {
+        SCOPED_TRACE(pixels);
+        bool vertical = false, horizontal = false;
+        const Range r = Widened({0, 1e-17, true});
+        EXPECT_LE(VerticalTicks(r, pixels, kPitch, &vertical).size(), 1u);
+        EXPECT_LE(HorizontalTicks(r, pixels, TextWidth, kGap, &horizontal).size(), 1u);
+        EXPECT_TRUE(vertical);
+        EXPECT_TRUE(horizontal);
+        const Range fine = Widened({0, 1e-3, true});
+        VerticalTicks(fine, pixels, kPitch, &vertical);
+        HorizontalTicks(fine, pixels, TextWidth, kGap, &horizontal);
+        EXPECT_FALSE(vertical);
+        EXPECT_FALSE(horizontal);
     }
 }
 

@@ -12,7 +12,7 @@
 #include "platform/ChartPaint.h"
 #include "platform/ChartPainter.h"
 #include "platform/Charts.h"
-#include "support/ChartMouse.h"
+#include "support/ChartDriving.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -25,23 +25,9 @@ constexpr TColor kRed = RGBColor(255, 0, 0);
 constexpr TColor kBlue = RGBColor(0, 0, 255);
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-DynamicArray<double> Array(const std::vector<double>& values) {
-    DynamicArray<double> a;
-    a.set_length(values.size());
-    std::copy(values.begin(), values.end(), a.data());
-    return a;
-}
-
-double Ulp(double v) { return std::nextafter(std::abs(v), kInf) - std::abs(v); }
-
-int CountColor(const QImage& image, const QRect& area, const QColor& color) {
-    int n = 0;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (image.pixelColor(x, y) == color) ++n;
-    return n;
-}
+using testsupport::Array;
+using testsupport::CountColor;
+using testsupport::Ulp;
 
 struct Shown {
     Range x, y;
@@ -90,7 +76,9 @@ protected:
 
     ChartLayout Layout() const { return testsupport::LayoutOf(*chart); }
     Shown Now() const { return {chart->GetBottomAxis()->ShownRange(), chart->GetLeftAxis()->ShownRange()}; }
-    void Wheel(int notches) { testsupport::WheelNotches(*chart, Layout().plot.center() + QPoint(37, -21), notches); }
+    // Right of the middle, where a zoom about the middle would move what is under it away.
+    QPoint Pointer() const { return Layout().plot.center() + QPoint(Layout().plot.width() / 4, -21); }
+    void Wheel(int notches) { testsupport::WheelNotches(*chart, Pointer(), notches); }
     void Drag(QPoint from, QPoint to) { testsupport::DragMouse(*chart, from, to); }
     void ExpectReadable() const { testsupport::ExpectAxesReadable(*chart); }
 
@@ -109,22 +97,41 @@ TEST_F(ChartZoom, WheelStopsAtTheLimitsBothWays) {
     const QImage whole = chart->Render();
     const Shown all = Now();
 
+    // The value under the pointer stays under it (within the few pixels that
+    // wider labels move the plot by).
+    const QPoint at = Pointer();
+    const double pointed = Layout().xmap.Value(at.x());
+    Wheel(10);
+    EXPECT_NEAR(Layout().xmap.Device(pointed), at.x(), 12);
+    EXPECT_LT(Width(Now().x), Width(all.x) / 9);
+
     Shown before = Now();
-    int unchanged = 0;
+    int xLast = -1, yLast = -1;  // the notch that last narrowed each axis
     for (int notch = 0; notch < 400; ++notch) {
         Wheel(1);
         const Shown now = Now();
         ASSERT_LE(Width(now.x), Width(before.x));
         ASSERT_LE(Width(now.y), Width(before.y));
-        unchanged = (now.x.low == before.x.low && now.x.high == before.x.high) ? unchanged + 1 : 0;
+        if (Width(now.x) < Width(before.x)) xLast = notch;
+        if (Width(now.y) < Width(before.y)) yLast = notch;
         before = now;
-        if (notch % 20 == 0) ASSERT_FALSE(chart->Render().isNull());
+        if (notch % 20 == 0) {
+            ASSERT_FALSE(chart->Render().isNull());
+        }
     }
-    EXPECT_GT(unchanged, 100) << "the zoom stopped well before the last notch";
-    EXPECT_LT(Width(before.x), 1e-3) << "and only deep in";
-    EXPECT_LT(Width(before.y), 1e-6);
+    EXPECT_LT(std::max(xLast, yLast), 300) << "the zoom stopped well before the last notch";
+    EXPECT_NE(xLast, yLast) << "each axis stops at its own limit";
     ExpectReadable();
-    // One more notch in leaves the range as it is.
+    // At the limit: one more step of either axis would be past it.
+    for (TChartAxis* axis : {chart->GetBottomAxis(), chart->GetLeftAxis()}) {
+        const auto was = axis->GetScaling();
+        const double middle = was.minimum / 2 + was.maximum / 2, half = (was.maximum - was.minimum) / 2 * 0.8;
+        axis->SetMinMax(middle - half, middle + half);
+        const auto readable = platform::charts::AxesRead(*chart, chart->Widget()->size());
+        EXPECT_FALSE(axis == chart->GetBottomAxis() ? readable.x : readable.y);
+        axis->SetScaling(was);
+    }
+    // One more notch in leaves the ranges as they are.
     Wheel(1);
     EXPECT_EQ(Now().x.low, before.x.low);
     EXPECT_EQ(Now().y.high, before.y.high);
@@ -253,6 +260,53 @@ TEST_F(ChartZoom, ExtremeRangesPaintWhatTheyShow) {
             EXPECT_LT(front, L.plot.height() * 4) << "a line at most";
         else
             EXPECT_EQ(front, 0);
+    }
+}
+
+// Each axis takes its part of a zoom or keeps its range, on its own; an axis
+// already past a limit may still come back towards it.
+TEST_F(ChartZoom, EachAxisTakesOrKeepsItsPart) {
+    MakeGraph();  // x 0 .. 35999, y within +-45
+    struct Case {
+        const char* name;
+        Range from;  // set first; invalid: the whole data
+        double xLow, xHigh, yLow, yHigh;
+        bool xTaken, yTaken;
+    };
+    const Range whole{};
+    const Case cases[] = {
+        {"both within the limits", whole, 100, 200, -10, 10, true, true},
+        {"x finer than a double tells apart", whole, 1000, 1000 + 1e-12, -10, 10, false, true},
+        {"y labels alike near zero", whole, 100, 200, -1e-16, 1e-16, true, false},
+        {"y wider than a thousand times the data", whole, 100, 200, -1e6, 1e6, true, false},
+        {"x wider than a thousand times the data", whole, -4e7, 4e7, -10, 10, false, true},
+        {"both past", whole, 1000, 1000 + 1e-12, -1e6, 1e6, false, false},
+        {"x past the widest already, a step back in", {0, 1e9, true}, 0, 5e8, -10, 10, true, true},
+        {"x past the widest already, a step further out", {0, 1e9, true}, 0, 2e9, -10, 10, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart->UndoZoom();
+        if (c.from.valid) chart->GetBottomAxis()->SetMinMax(c.from.low, c.from.high);
+        const Shown was = Now();
+        chart->ZoomTo(c.xLow, c.xHigh, c.yLow, c.yHigh);
+        const Shown now = Now();
+        if (c.xTaken) {
+            EXPECT_EQ(now.x.low, c.xLow);
+            EXPECT_EQ(now.x.high, c.xHigh);
+        } else {
+            EXPECT_EQ(now.x.low, was.x.low);
+            EXPECT_EQ(now.x.high, was.x.high);
+            EXPECT_EQ(chart->GetBottomAxis()->GetAutomatic(), !c.from.valid);
+        }
+        if (c.yTaken) {
+            EXPECT_EQ(now.y.low, c.yLow);
+            EXPECT_EQ(now.y.high, c.yHigh);
+        } else {
+            EXPECT_EQ(now.y.low, was.y.low);
+            EXPECT_EQ(now.y.high, was.y.high);
+            EXPECT_TRUE(chart->GetLeftAxis()->GetAutomatic());
+        }
     }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ChartPainter.h"
 #include "platform/Charts.h"
 #include "platform/Controls.h"
+#include "support/ChartDriving.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -36,14 +37,8 @@ using platform::charts::ChartPainter;
 
 QColor Q(TColor c) { return ChartPainter::ToQColor(c); }
 
-int CountColor(const QImage& image, const QRect& area, const QColor& color) {
-    int n = 0;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (image.pixelColor(x, y) == color) ++n;
-    return n;
-}
+using testsupport::Array;
+using testsupport::CountColor;
 
 // The smallest rectangle holding every pixel of `area` in one of the colours.
 QRect Bounds(const QImage& image, const QRect& area, const std::vector<QColor>& colors) {
@@ -54,13 +49,6 @@ QRect Bounds(const QImage& image, const QRect& area, const std::vector<QColor>& 
             if (std::find(colors.begin(), colors.end(), image.pixelColor(x, y)) != colors.end())
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
-}
-
-DynamicArray<double> Array(const std::vector<double>& values) {
-    DynamicArray<double> a;
-    a.set_length(values.size());
-    std::copy(values.begin(), values.end(), a.data());
-    return a;
 }
 
 DynamicArray<double> Ramp(std::size_t n) {
@@ -528,15 +516,9 @@ TEST_F(ChartTest, ZoomIsUndoneByAutomaticScaling) {
         {"ZoomTo", [&] { chart->ZoomTo(100, 200, -1, 1); }},
         {"drag", [&] {
              const QRect p = Layout().plot;
-             QTest::mousePress(w, Qt::LeftButton, {}, p.topLeft() + QPoint(50, 20));
-             QTest::mouseMove(w, p.topLeft() + QPoint(150, 120));
-             QTest::mouseRelease(w, Qt::LeftButton, {}, p.topLeft() + QPoint(150, 120));
+             testsupport::DragMouse(*chart, p.topLeft() + QPoint(50, 20), p.topLeft() + QPoint(150, 120));
          }},
-        {"wheel", [&] {
-             const QPointF at = Layout().plot.center();
-             QWheelEvent wheel(at, w->mapToGlobal(at), {}, {0, 240}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
-             QApplication::sendEvent(w, &wheel);
-         }},
+        {"wheel", [&] { testsupport::WheelNotches(*chart, Layout().plot.center(), 2); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);

@@ -6,7 +6,7 @@
 
 #include "PanelFixture.h"
 #include "platform/Charts.h"
-#include "support/ChartMouse.h"
+#include "support/ChartDriving.h"
 
 namespace panel_test {
 namespace {

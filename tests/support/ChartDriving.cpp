@@ -1,8 +1,9 @@
-#include "support/ChartMouse.h"
+#include "support/ChartDriving.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -16,13 +17,29 @@ namespace testsupport {
 
 namespace {
 
-double Ulp(double v) { return std::nextafter(std::abs(v), std::numeric_limits<double>::infinity()) - std::abs(v); }
-
 void ExpectResolved(const platform::charts::Range& r, int pixels) {
     EXPECT_GE((r.high - r.low) / pixels, Ulp(std::max(-r.low, r.high))) << r.low << " .. " << r.high;
 }
 
 }  // namespace
+
+double Ulp(double v) { return std::nextafter(std::abs(v), std::numeric_limits<double>::infinity()) - std::abs(v); }
+
+int CountColor(const QImage& image, const QRect& area, const QColor& color) {
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixelColor(x, y) == color) ++n;
+    return n;
+}
+
+DynamicArray<double> Array(const std::vector<double>& values) {
+    DynamicArray<double> a;
+    a.set_length(values.size());
+    std::copy(values.begin(), values.end(), a.data());
+    return a;
+}
 
 platform::charts::ChartLayout LayoutOf(const TChart& chart) {
     return platform::charts::ChartPainter::Layout(chart, chart.Widget()->size());

@@ -1,10 +1,15 @@
 #pragma once
 // The mouse on a chart, as a user moves it: wheel notches and drags through
-// real Qt events; and what a user can read off its axes afterwards.
+// real Qt events; and what a user can see of it afterwards.
+#include <QColor>
 #include <QPoint>
+#include <QRect>
+#include <vector>
 
 #include "platform/ChartPainter.h"
+#include "platform/DynamicArray.h"
 
+class QImage;
 class TChart;
 
 namespace testsupport {
@@ -21,5 +26,14 @@ void DragMouse(TChart& chart, QPoint from, QPoint to);
 // Both axes as drawn: labels ascending, no two neighbours alike, none left
 // out for reading like its neighbour, and a value of its own at every pixel.
 void ExpectAxesReadable(const TChart& chart);
+
+// The pixels of `area` in exactly that colour.
+int CountColor(const QImage& image, const QRect& area, const QColor& color);
+
+// A value array for a series, holding values.
+DynamicArray<double> Array(const std::vector<double>& values);
+
+// The distance from |v| to the next double away from zero.
+double Ulp(double v);
 
 }  // namespace testsupport
