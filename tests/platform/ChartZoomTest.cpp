@@ -291,22 +291,17 @@ TEST_F(ChartZoom, EachAxisTakesOrKeepsItsPart) {
         const Shown was = Now();
         chart->ZoomTo(c.xLow, c.xHigh, c.yLow, c.yHigh);
         const Shown now = Now();
-        if (c.xTaken) {
-            EXPECT_EQ(now.x.low, c.xLow);
-            EXPECT_EQ(now.x.high, c.xHigh);
-        } else {
-            EXPECT_EQ(now.x.low, was.x.low);
-            EXPECT_EQ(now.x.high, was.x.high);
-            EXPECT_EQ(chart->GetBottomAxis()->GetAutomatic(), !c.from.valid);
-        }
-        if (c.yTaken) {
-            EXPECT_EQ(now.y.low, c.yLow);
-            EXPECT_EQ(now.y.high, c.yHigh);
-        } else {
-            EXPECT_EQ(now.y.low, was.y.low);
-            EXPECT_EQ(now.y.high, was.y.high);
-            EXPECT_TRUE(chart->GetLeftAxis()->GetAutomatic());
-        }
+        // Taken: the asked range. Kept: the range and the scaling it had.
+        const auto expectAxis = [](const char* axis, const Range& now, const Range& was, bool taken, double low,
+                                   double high, bool automatic, bool wasAutomatic) {
+            SCOPED_TRACE(axis);
+            EXPECT_EQ(now.low, taken ? low : was.low);
+            EXPECT_EQ(now.high, taken ? high : was.high);
+            EXPECT_EQ(automatic, !taken && wasAutomatic);
+        };
+        expectAxis("x", now.x, was.x, c.xTaken, c.xLow, c.xHigh, chart->GetBottomAxis()->GetAutomatic(),
+                   !c.from.valid);
+        expectAxis("y", now.y, was.y, c.yTaken, c.yLow, c.yHigh, chart->GetLeftAxis()->GetAutomatic(), true);
     }
 }
 
