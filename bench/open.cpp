@@ -14,17 +14,14 @@
 //   build/bench/open --benchmark_filter=OpenPeaks
 //   build/bench/open --benchmark_filter=OpenAfterFilter
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "Recordings.h"
 #include "ResidentMemory.h"
-#include "seam/Testing.h"
-#include "support/DatWriter.h"
-#include "ui/Form1.h"
 
 namespace {
 
@@ -32,29 +29,11 @@ constexpr int64_t OneHourRecords = 3600;
 
 const std::string& OneHourRecording() {
     static testsupport::TempDir folder;
-    static const std::string path = [] {
-        testsupport::DatRecipe recipe;
-        recipe.TenChannels = true;
-        recipe.Records = OneHourRecords;
-        const std::string p = folder.File("HOUR.DAT");
-        testsupport::WriteDat(p, recipe);
-        testsupport::WriteS2(folder.File("S2.txt"), testsupport::SideFileRecipe{});
-        return p;
-    }();
+    static const std::string path = bench::WriteTenChannelRecording(folder, "HOUR.DAT", OneHourRecords);
     return path;
 }
 
-double PeakResidentMB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
-
-void OpenOnce() {
-    platform::testing::QueueOpenDialogAnswer(OneHourRecording());
-    Form1->Open1Click(nullptr);
-    if (Form1->SampleCount != (OneHourRecords - 1) * 600) throw std::runtime_error("the recording did not load");
-}
+void OpenOnce() { bench::OpenRecording(OneHourRecording(), OneHourRecords); }
 
 void Setup() {
     OneHourRecording();
@@ -64,7 +43,7 @@ void Setup() {
 void BM_OpenFirst(benchmark::State& state) {
     Setup();
     for (auto _ : state) OpenOnce();
-    state.counters["peak_rss_MB"] = PeakResidentMB();
+    state.counters["peak_rss_MB"] = bench::PeakResidentMB();
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Form1->FileSize));
 }
 BENCHMARK(BM_OpenFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -92,7 +71,7 @@ BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
 void BM_Open(benchmark::State& state) {
     Setup();
     for (auto _ : state) OpenOnce();
-    state.counters["peak_rss_MB"] = PeakResidentMB();
+    state.counters["peak_rss_MB"] = bench::PeakResidentMB();
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Form1->FileSize));
 }
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
@@ -125,7 +104,7 @@ void BM_OpenAfterFilter(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         OpenOnce();
-        for (int slot = 1; slot <= SlotCount; ++slot) platform::testing::UserClick(Form1->ChannelBox(slot));
+        bench::TickAllChannels();
         platform::testing::UserSelect(Form1->RadioGroup1, 1);
         before = bench::ResidentMB();
         bench::ResetPeak();
@@ -133,7 +112,7 @@ void BM_OpenAfterFilter(benchmark::State& state) {
         OpenOnce();
         peak = bench::PeakResidentMB();
     }
-    const double file = static_cast<double>(Form1->FileSize) / (1024.0 * 1024.0);
+    const double file = bench::FileMB();
     state.counters["before_MB"] = before;
     state.counters["file_MB"] = file;
     state.counters["peak_MB"] = peak;

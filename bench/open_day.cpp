@@ -11,10 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "Recordings.h"
 #include "ResidentMemory.h"
-#include "seam/Testing.h"
-#include "support/DatWriter.h"
-#include "ui/Form1.h"
 
 namespace {
 
@@ -26,23 +24,11 @@ testsupport::TempDir& Folder() {
 }
 
 const std::string& DayRecording() {
-    static const std::string path = [] {
-        testsupport::DatRecipe recipe;
-        recipe.TenChannels = true;
-        recipe.Records = DayRecords;
-        const std::string p = Folder().File("DAY.DAT");
-        testsupport::WriteDat(p, recipe);
-        testsupport::WriteS2(Folder().File("S2.txt"), testsupport::SideFileRecipe{});
-        return p;
-    }();
+    static const std::string path = bench::WriteTenChannelRecording(Folder(), "DAY.DAT", DayRecords);
     return path;
 }
 
-void Open() {
-    platform::testing::QueueOpenDialogAnswer(DayRecording());
-    Form1->Open1Click(nullptr);
-    if (Form1->SampleCount != (DayRecords - 1) * 600) throw std::runtime_error("the recording did not load");
-}
+void Open() { bench::OpenRecording(DayRecording(), DayRecords); }
 
 // One step, timed once, with its peak counted from the memory before it.
 template <typename Step>
@@ -69,14 +55,14 @@ void BM_DayFirstOpen(benchmark::State& state) {
 BENCHMARK(BM_DayFirstOpen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DayFilterTenChannels(benchmark::State& state) {
-    for (int slot = 1; slot <= SlotCount; ++slot) platform::testing::UserClick(Form1->ChannelBox(slot));
+    bench::TickAllChannels();
     Measure(state, [] { platform::testing::UserSelect(Form1->RadioGroup1, 1); });
 }
 BENCHMARK(BM_DayFilterTenChannels)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DaySecondOpen(benchmark::State& state) {
     Measure(state, Open);
-    state.counters["file_MB"] = static_cast<double>(Form1->FileSize) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = bench::FileMB();
 }
 BENCHMARK(BM_DaySecondOpen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -80,7 +80,6 @@ protected:
         event->accept();
         const int delta = event->angleDelta().y();
         if (delta == 0) return;
-        if (!chart_->GetBottomAxis()->ShownRange().valid || !chart_->GetLeftAxis()->ShownRange().valid) return;
         const PlotGeometry G = PlotOf(*chart_, size());
         // Forward zooms in around the mouse, backward out.
         QPoint at = event->position().toPoint();

@@ -29,6 +29,10 @@ import time
 
 from PIL import Image, ImageGrab
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "settings"))
+from user_settings import state, user_file  # noqa: E402
+
 CAPTION = "Tovel X Data Analysis"
 CLIENT_W, CLIENT_H = 1168, 639  # the form's client area
 SCREEN = "1400x900x24"
@@ -475,17 +479,6 @@ def one_run(build, failures, number, keep=None):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def user_settings():
-    """The Qt settings file of whoever runs the test, and what it holds: it must stay as it is."""
-    config = os.environ.get("XDG_CONFIG_HOME") or os.path.join(os.path.expanduser("~"), ".config")
-    path = os.path.join(config, "QtProject.conf")
-    try:
-        with open(path, "rb") as f:
-            return path, (os.stat(path).st_mtime_ns, f.read())
-    except FileNotFoundError:
-        return path, None
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
@@ -497,12 +490,14 @@ def main():
     shutil.rmtree(failures, ignore_errors=True)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     passed = 0
-    settings, before = user_settings()
+    # The Qt settings file of whoever runs the test must stay as it is.
+    settings = user_file()
+    before = state(settings)
     for number in range(1, args.runs + 1):
         start = time.monotonic()
         ok = one_run(build, failures, number, args.keep)
-        if ok and user_settings()[1] != before:
-            print(f"display test run {number}: the program {'changed' if before else 'made'} {settings}",
+        if ok and state(settings) != before:
+            print(f"display test run {number}: the program {'changed' if before['exists'] else 'made'} {settings}",
                   file=sys.stderr)
             ok = False
         print(f"display test run {number}: {'passed' if ok else 'FAILED'} in {time.monotonic() - start:.1f} s")

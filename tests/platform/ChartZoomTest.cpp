@@ -175,24 +175,7 @@ TEST_F(ChartZoom, SmallDragsStopAtTheLimit) {
             EXPECT_TRUE(chart->GetBottomAxis()->GetAutomatic()) << "the impact chart's wheel does not zoom";
         }
 
-        Shown before = Now();
-        int taken = 0;
-        for (int drag = 0; drag < 12; ++drag) {
-            Drag(at, at + QPoint(4, 4));
-            const Shown now = Now();
-            ASSERT_LE(Width(now.x), Width(before.x));
-            if (Width(now.x) < Width(before.x)) ++taken;
-            before = now;
-            ASSERT_FALSE(chart->Render().isNull());
-        }
-        EXPECT_GE(taken, 3);
-        EXPECT_LT(taken, 12) << "the last drags are past the limit";
-        ExpectReadable();
-
-        Drag(at + QPoint(30, 0), at);
-        EXPECT_TRUE(chart->GetBottomAxis()->GetAutomatic());
-        EXPECT_TRUE(chart->GetLeftAxis()->GetAutomatic());
-        EXPECT_EQ(chart->Render(), whole);
+        testsupport::ExpectSmallDragsStopThenUndo(*chart, at, at + QPoint(30, 0), whole);
     }
 }
 

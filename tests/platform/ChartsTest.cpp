@@ -12,7 +12,6 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTest>
-#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <thread>
@@ -44,19 +45,20 @@ void RunCounting(Outcome& out, const std::vector<std::size_t>& throwAt) {
     }
 }
 
-void ExpectEachIndexOnce(const Outcome& out) {
+// Every index ran once, nothing but the work's exceptions left the call, and
+// one of those came back when any was thrown.
+void ExpectOutcome(const Outcome& out, const std::vector<std::size_t>& throwAt) {
     int wrong = 0;
     for (std::size_t i = 0; i < Count; ++i)
         if (out.runs[i].load() != 1) {
             if (++wrong <= 5) ADD_FAILURE() << "index " << i << " ran " << out.runs[i].load() << " times";
         }
     EXPECT_EQ(wrong, 0);
-}
-
-bool Contains(const std::vector<std::size_t>& list, std::size_t value) {
-    for (std::size_t v : list)
-        if (v == value) return true;
-    return false;
+    EXPECT_FALSE(out.otherException) << "an allocation failure left the call";
+    EXPECT_EQ(out.threw, !throwAt.empty());
+    if (out.threw) {
+        EXPECT_NE(std::find(throwAt.begin(), throwAt.end(), out.thrownIndex), throwAt.end()) << out.thrownIndex;
+    }
 }
 
 TEST(ParallelForTest, WorkExceptionsLeaveEveryIndexRunOnce) {
@@ -71,10 +73,7 @@ TEST(ParallelForTest, WorkExceptionsLeaveEveryIndexRunOnce) {
         SCOPED_TRACE(::testing::Message() << "throwing indices: " << throwAt.size());
         Outcome out;
         RunCounting(out, throwAt);
-        ExpectEachIndexOnce(out);
-        EXPECT_FALSE(out.otherException);
-        EXPECT_EQ(out.threw, !throwAt.empty());
-        if (out.threw) EXPECT_TRUE(Contains(throwAt, out.thrownIndex)) << out.thrownIndex;
+        ExpectOutcome(out, throwAt);
     }
 }
 
@@ -96,15 +95,15 @@ TEST(ParallelForTest, HelperThatCannotStartLeavesItsShareToTheOthers) {
                 RunCounting(out, throwAt);
                 failed = noMemory.Failed();
             }
-            ExpectEachIndexOnce(out);
-            EXPECT_FALSE(out.otherException) << "an allocation failure left the call";
-            EXPECT_EQ(out.threw, !throwAt.empty());
-            if (out.threw) EXPECT_TRUE(Contains(throwAt, out.thrownIndex)) << out.thrownIndex;
+            ExpectOutcome(out, throwAt);
             // One throwing index, or no list of threads (skip 0) so the caller ran them in order.
-            if (out.threw && (throwAt.size() == 1 || (skip == 0 && helpers > 0)))
+            if (out.threw && (throwAt.size() == 1 || (skip == 0 && helpers > 0))) {
                 EXPECT_EQ(out.thrownIndex, throwAt.front());
+            }
             // The list of threads and each helper's start allocate: these skips fall on them.
-            if (helpers > 0 && skip <= helpers) EXPECT_EQ(failed, 1);
+            if (helpers > 0 && skip <= helpers) {
+                EXPECT_EQ(failed, 1);
+            }
         }
     }
 }

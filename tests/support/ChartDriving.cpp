@@ -71,4 +71,27 @@ void ExpectAxesReadable(const TChart& chart) {
     ExpectResolved(L.yRange, L.plot.height());
 }
 
+void ExpectSmallDragsStopThenUndo(TChart& chart, QPoint at, QPoint undoFrom, const QImage& whole) {
+    const auto xWidth = [&chart] {
+        const auto r = chart.GetBottomAxis()->ShownRange();
+        return r.high - r.low;
+    };
+    double before = xWidth();
+    int taken = 0;
+    for (int drag = 0; drag < 12; ++drag) {
+        DragMouse(chart, at, at + QPoint(4, 4));
+        ASSERT_LE(xWidth(), before);
+        taken += xWidth() < before;
+        before = xWidth();
+        ASSERT_FALSE(chart.Render().isNull());
+    }
+    EXPECT_GE(taken, 3);
+    EXPECT_LT(taken, 12) << "the last drags are past the limit";
+    ExpectAxesReadable(chart);
+    DragMouse(chart, undoFrom, at);
+    EXPECT_TRUE(chart.GetBottomAxis()->GetAutomatic());
+    EXPECT_TRUE(chart.GetLeftAxis()->GetAutomatic());
+    EXPECT_EQ(chart.Render(), whole);
+}
+
 }  // namespace testsupport

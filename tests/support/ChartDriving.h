@@ -27,6 +27,11 @@ void DragMouse(TChart& chart, QPoint from, QPoint to);
 // out for reading like its neighbour, and a value of its own at every pixel.
 void ExpectAxesReadable(const TChart& chart);
 
+// A dozen drags of a 4-pixel rectangle at `at`: none widens the view, at
+// least three zoom, the last ones are past the limit and the axes can still
+// be read; then a drag to the left from `undoFrom` brings back `whole`.
+void ExpectSmallDragsStopThenUndo(TChart& chart, QPoint at, QPoint undoFrom, const QImage& whole);
+
 // The pixels of `area` in exactly that colour.
 int CountColor(const QImage& image, const QRect& area, const QColor& color);
 

@@ -23,7 +23,7 @@
 #include "recording/Calibration.h"
 #include "recording/DatFormat.h"
 #include "support/DatWriter.h"
-#include "support/ReadStepHooks.h"
+#include "seam/ReadStepHooks.h"
 #include "support/WindowDriving.h"
 #include "ui/Form1.h"
 
@@ -160,7 +160,7 @@ protected:
         WriteDat(shown, Recipe(true, 10));
     }
     void TearDown() override {
-        testsupport::ClearReadStepHooks();
+        ClearReadStepHooks();
     }
     // The recording the user looks at when the bad file comes: two traces
     // shown, impact counts taken.
@@ -214,7 +214,7 @@ FileCase RandomCase(const char* name, std::size_t bytes, unsigned seed) {
 FileCase SwappedCase(const char* name, std::string message, std::function<void(const std::string&)> swap) {
     return {name, Outcome::Refused, std::move(message), [=](const std::string& path) {
                 WriteDat(path, Recipe(true, 3));
-                testsupport::BeforeOpen = swap;
+                BeforeOpen = swap;
                 return std::vector<uint8_t>{};
             }};
 }

@@ -20,27 +20,11 @@ double XWidth(const TChart& chart) {
     return r.high - r.low;
 }
 
-// A dozen drags of a 4-pixel rectangle: some zoom, the last ones are past
-// the limit; then undone by a drag to the left.
+// A dozen drags of a 4-pixel rectangle, then undone by a drag to the left.
 void SmallDragsThenUndo(TChart& chart) {
     const QImage whole = chart.Render();
     const QPoint at = LayoutOf(chart).plot.center() + QPoint(-30, 20);
-    double before = XWidth(chart);
-    int taken = 0;
-    for (int drag = 0; drag < 12; ++drag) {
-        DragMouse(chart, at, at + QPoint(4, 4));
-        ASSERT_LE(XWidth(chart), before);
-        taken += XWidth(chart) < before;
-        before = XWidth(chart);
-        ASSERT_FALSE(chart.Render().isNull());
-    }
-    EXPECT_GE(taken, 3);
-    EXPECT_LT(taken, 12);
-    testsupport::ExpectAxesReadable(chart);
-    DragMouse(chart, at + QPoint(50, 0), at);
-    EXPECT_TRUE(chart.GetBottomAxis()->GetAutomatic());
-    EXPECT_TRUE(chart.GetLeftAxis()->GetAutomatic());
-    EXPECT_EQ(chart.Render(), whole);
+    testsupport::ExpectSmallDragsStopThenUndo(chart, at, at + QPoint(50, 0), whole);
 }
 
 TEST_F(PanelTest, BothChartsZoomAsFarAsTheMouseGoesAndBack) {

@@ -20,7 +20,7 @@
 #include "recording/Recording.h"
 #include "support/AllocationFailure.h"
 #include "support/DatWriter.h"
-#include "support/ReadStepHooks.h"
+#include "seam/ReadStepHooks.h"
 #include "support/WindowDriving.h"
 #include "ui/Form1.h"
 
@@ -208,7 +208,7 @@ protected:
         WriteS2(dir.File("S2.txt"), SideFileRecipe{});
     }
     void TearDown() override {
-        testsupport::ClearReadStepHooks();
+        ClearReadStepHooks();
     }
     std::string Write(const std::string& name, const DatRecipe& recipe) {
         WriteDat(dir.File(name), recipe);
@@ -392,13 +392,13 @@ TEST_F(OpenCommandTest, RefusedFileLeavesTheLoadedRecording) {
         {"vanishes before it is opened",
          [&] {
              WriteDat(bad, Recipe(true, 3));
-             testsupport::BeforeOpen = [](const std::string& name) { fs::remove(name); };
+             BeforeOpen = [](const std::string& name) { fs::remove(name); };
          },
          " cannot be opened"},
         {"shrinks before it is read",
          [&] {
              WriteDat(bad, Recipe(true, 3));
-             testsupport::BeforeRead = [](const std::string& name) { ASSERT_EQ(::truncate(name.c_str(), 30000), 0); };
+             BeforeRead = [](const std::string& name) { ASSERT_EQ(::truncate(name.c_str(), 30000), 0); };
          },
          " changed while it was read"},
         {"no memory for it", [&] { WriteDat(bad, Recipe(true, 3)); }, "Out of memory", true},
