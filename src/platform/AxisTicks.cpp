@@ -39,7 +39,11 @@ std::string FormatValue(double value, int decimals) {
     char buffer[400];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    std::string text(buffer, result.ptr);
+    // A value that rounds to zero reads as zero: "-0.000" would read as a
+    // value of its own beside "0.000".
+    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+    return text;
 }
 
 // The multiples of step within r, each with a label of as many decimals as
@@ -61,7 +65,7 @@ std::vector<Tick> MakeTicks(const Range& r, double step, bool& repeated) {
     const int count = k1 >= k0 ? static_cast<int>(k1 - k0) + 1 : 0;
     for (int i = 0; i < count; ++i) {
         double v = (k0 + i) * step;
-        if (std::abs(v) < step * 1e-9) v = 0;  // no "-0"
+        if (std::abs(v) < step * 1e-9) v = 0;  // zero itself, not k * step rounded near it
         if (!ticks.empty() && !(v > ticks.back().value)) {
             repeated = true;
             continue;

@@ -26,7 +26,8 @@ Range Widened(Range r);
 
 // Ticks come in ascending order, at most a thousand, and no two neighbouring
 // labels read the same: where a double or fifteen decimals cannot tell two
-// ticks apart, one is left out. *repeated (when given) is set when labels at
+// ticks apart, one is left out. A value that the decimals show as zero
+// reads "0", never "-0". *repeated (when given) is set when labels at
 // the step taken cannot tell neighbouring ticks apart, shown or not.
 
 // The ticks of a vertical axis `pixels` long: at most one label per

@@ -437,11 +437,29 @@ void TChart::ZoomTo(double xMin, double xMax, double yMin, double yMax) {
     }
 }
 
+namespace {
+
+// The range r scaled by factor about at. Zooming out, an end that rounding
+// to the nearest double pulled back inside the step goes one double further
+// out: a range only a few doubles wide would otherwise round back to itself
+// and never widen again.
+Range ScaledAbout(const Range& r, double at, double factor) {
+    const double below = (at - r.low) * factor, above = (r.high - at) * factor;
+    Range scaled{at - below, at + above, true};
+    if (factor > 1) {
+        if (at - scaled.low < below) scaled.low = std::nextafter(scaled.low, -std::numeric_limits<double>::infinity());
+        if (scaled.high - at < above) scaled.high = std::nextafter(scaled.high, std::numeric_limits<double>::infinity());
+    }
+    return scaled;
+}
+
+}  // namespace
+
 void TChart::ZoomAround(double x, double y, double factor) {
     const Range xr = BottomAxis.ShownRange(), yr = LeftAxis.ShownRange();
     if (!xr.valid || !yr.valid) return;
-    ZoomTo(x - (x - xr.low) * factor, x + (xr.high - x) * factor, y - (y - yr.low) * factor,
-           y + (yr.high - y) * factor);
+    const Range xs = ScaledAbout(xr, x, factor), ys = ScaledAbout(yr, y, factor);
+    ZoomTo(xs.low, xs.high, ys.low, ys.high);
 }
 
 void TChart::UndoZoom() {

@@ -30,6 +30,11 @@ int DecimalsOf(const std::string& text) {
     return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
 }
 
+// "-0", "-0.000": a minus sign before nothing but zeros.
+bool ReadsAsNegativeZero(const std::string& text) {
+    return !text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos;
+}
+
 // The labels of an axis from the data range it shows, as a chart draws them:
 // the range widened, then ticked along its length.
 TEST(AxisTicks, LabelsForRangeAndLength) {
@@ -52,6 +57,12 @@ TEST(AxisTicks, LabelsForRangeAndLength) {
         {"tiny", 0, 1e-12, kVertical, 100, {"0.0000000000000", "0.0000000000005", "0.0000000000010"}},
         // Fifteen decimals read the three ticks alike: one label.
         {"tinier than fifteen decimals", 0, 1e-16, kVertical, 100, {"0.000000000000000"}},
+        // Values below zero that fifteen decimals show as zero are labelled
+        // as zero, never "-0.000000000000000" beside "0.000000000000000".
+        {"across zero, finer than fifteen decimals", -1e-15, 1e-15, kVertical, 512,
+         {"-0.000000000000001", "0.000000000000000", "0.000000000000001"}},
+        {"across zero, far finer than fifteen decimals", -7e-19, 7e-19, kVertical, 1570, {"0.000000000000000"}},
+        {"across zero along X", -3e-16, 2e-15, kHorizontal, 2000, {"0.000000000000000", "0.000000000000001", "0.000000000000002"}},
         {"huge", -3e20, 3e20, kVertical, 100, {"-" + e20, "0", e20}},
         {"labels too wide: a longer step", 0, 1e7, kHorizontal, 100, {"0", "10000000"}},
         {"no room at all: one label", 0, 10, kHorizontal, 1, {"0"}},
@@ -101,6 +112,7 @@ TEST(AxisTicks, AnyRangeGivesFewDistinctLabels) {
         {"tiny around a large value", 1e6, 1e6 + 1e-9, true, false},
         {"below the normal doubles", 0, 1e-310, true, true},
         {"around zero in the last place", -5e-324, 5e-324, true, true},
+        {"around zero, far below fifteen decimals", -7e-19, 3e-19, true, true},
         {"ordinary", -12.5, 80, false, false},
         {"one value past 2^53", big, big, true, false},
     };
@@ -118,6 +130,7 @@ TEST(AxisTicks, AnyRangeGivesFewDistinctLabels) {
                     EXPECT_LT(ticks[i - 1].value, ticks[i].value);
                     EXPECT_NE(ticks[i - 1].text, ticks[i].text);
                 }
+                for (const Tick& t : ticks) EXPECT_FALSE(ReadsAsNegativeZero(t.text)) << t.text;
             }
             if (pixels == 400) {
                 EXPECT_EQ(verticalRepeats, c.verticalRepeats);
