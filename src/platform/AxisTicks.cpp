@@ -42,7 +42,7 @@ std::string FormatValue(double value, int decimals) {
     std::string text(buffer, result.ptr);
     // A value that rounds to zero reads as zero: "-0.000" would read as a
     // value of its own beside "0.000".
-    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+    if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
     return text;
 }
 

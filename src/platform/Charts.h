@@ -309,7 +309,8 @@ public:
     void ZoomTo(double xMin, double xMax, double yMin, double yMax);
     static constexpr double MaxZoomOut = 1000;
     // Zooms both axes by factor (below 1: in) about the data point x, y, which
-    // stays where it is, as a notch of the wheel does.
+    // stays where it is, as a notch of the wheel does. Zooming out widens
+    // each axis by a double at least, however few doubles it spans.
     void ZoomAround(double x, double y, double factor);
     // Back to automatic scaling on both axes.
     void UndoZoom();

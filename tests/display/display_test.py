@@ -4,7 +4,7 @@
 Starts Xvfb (no window manager) and build/tovel, then with xdotool: File >
 "&Open..." through the real file dialog, ticks Speed, Hull X and Hull Y,
 selects "100 Hz", switches to "ICI" and back, zooms in with 250 notches
-of the wheel, out again and back by a drag, saves the graph through
+of the wheel, out again to the zoom-out limit and back by a drag, saves the graph through
 "Save to a .bmp file" and the real save dialog, and leaves by "&Exit".
 Screenshots and the written bitmap are checked for the traces and bars in
 their series colours. The program runs with a home and a settings folder of
@@ -47,6 +47,7 @@ RADIO_GROUP = (8, 358, 100, 147)  # left, top, width, height; five items
 PAGE_LEFT = 145
 CHART_AREA = (PANEL_W + 4, 24, CLIENT_W - 4, 600)  # left, top, right, bottom
 ICI_ABOVE_FLOOR = (PANEL_W + 4, 24, CLIENT_W - 4, 480)
+LEGEND = (CLIENT_W - 100, 24, CLIENT_W - 4, 150)  # the graph's legend, at its top right
 
 TIMEOUT = 20.0
 
@@ -181,6 +182,20 @@ def count_colour(image, colour, box, tolerance=0):
         return sum(n for n, c in region.getcolors(region.width * region.height) if c == colour)
     return sum(n for n, c in region.getcolors(region.width * region.height)
                if all(abs(a - b) <= tolerance for a, b in zip(c, colour)))
+
+
+def traces_in_a_spot(image, box, legend, size=8):
+    """True when the series colours in box, outside legend, lie within a spot of size x size
+    pixels: the whole data drawn a thousand times smaller than the view."""
+    region = image.crop(box).convert("RGB")
+    px = region.load()
+    inside = [(x, y) for y in range(region.height) for x in range(region.width)
+              if px[x, y] in (RED, GREEN, BLUE)
+              and not (legend[0] <= box[0] + x < legend[2] and legend[1] <= box[1] + y < legend[3])]
+    if not inside:
+        return False
+    xs, ys = [p[0] for p in inside], [p[1] for p in inside]
+    return max(xs) - min(xs) < size and max(ys) - min(ys) < size
 
 
 def darkest(image, box):
@@ -387,9 +402,22 @@ class Run:
             x, y = self.client(PANEL_W + 500, 300)
             self.d.xdotool("mousemove", "--sync", x, y)
             self.d.xdotool("click", "--repeat", 250, "--delay", 2, 4)  # the wheel forward
-            wait_for("the zoomed graph",
-                     lambda: self.alive() and self.d.shot("zoomed").crop(box).tobytes() != whole)
+
+            def zoomed_in():
+                self.alive()
+                shot = self.d.shot("zoomed").crop(box).tobytes()
+                return shot if shot != whole else None
+            zoomed = wait_for("the zoomed graph", zoomed_in)
             self.d.xdotool("click", "--repeat", 250, "--delay", 2, 5)  # and backward
+            # 250 notches back reach the zoom-out limit, a thousand times the whole data: the
+            # traces shrink to a spot, unlike in the zoomed picture and the whole one.
+            legend = self.client_box(LEGEND)
+
+            def zoomed_out():
+                self.alive()
+                shot = self.d.shot("zoomed out")
+                return shot.crop(box).tobytes() not in (whole, zoomed) and traces_in_a_spot(shot, box, legend)
+            wait_for("the zoom out to its limit: the traces in a spot", zoomed_out)
             # A drag to the left brings back the whole picture.
             self.d.xdotool("mousedown", 1)
             self.d.xdotool("mousemove", "--sync", x - 80, y + 10)
