@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "PanelFixture.h"
 #include "platform/Charts.h"
