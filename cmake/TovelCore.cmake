@@ -9,6 +9,7 @@ file(GLOB TOVEL_CORE_SOURCES CONFIGURE_DEPENDS
 list(APPEND TOVEL_CORE_SOURCES
   ${TOVEL_SRC}/platform/DynamicArray.cpp ${TOVEL_SRC}/platform/DynamicArray.h
   ${TOVEL_SRC}/platform/Exception.h
+  ${TOVEL_SRC}/platform/FileSaving.cpp ${TOVEL_SRC}/platform/FileSaving.h
   ${TOVEL_SRC}/platform/Parallel.h
   ${TOVEL_SRC}/platform/SysUtils.cpp ${TOVEL_SRC}/platform/SysUtils.h)
 # The program's read steps, which do nothing. Not in the library: a program

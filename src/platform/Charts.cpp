@@ -1,8 +1,8 @@
 #include "platform/Charts.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "platform/ChartPaint.h"
+#include "platform/FileSaving.h"
 
 namespace platform::charts {
 
@@ -347,15 +348,12 @@ void TCustomTeePanel::PrintOn(QPrinter& printer) {
 
 void TCustomTeePanel::SaveToBitmapFile(const std::string& fileName) {
     const QImage image = Render();
-    // Written beside the name and moved into place when complete, so a failed
-    // save leaves the file that stood there intact.
-    QSaveFile file(QString::fromUtf8(fileName.c_str()));
-    bool written = !image.isNull() && file.open(QIODevice::WriteOnly);
-    if (written) {
-        QImageWriter writer(&file, "bmp");
-        written = writer.write(image) && file.commit();
-    }
-    if (!written) throw Exception("Cannot create file \"" + fileName + "\".");
+    // Made whole in memory, then saved as every file is saved.
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !QImageWriter(&buffer, "bmp").write(image))
+        throw Exception("Cannot write \"" + fileName + "\": the graph could not be made into a bitmap");
+    WriteFileReplacing(fileName, bitmap.constData(), static_cast<uint64_t>(bitmap.size()));
 }
 
 // --- chart -----------------------------------------------------------------

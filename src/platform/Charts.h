@@ -245,8 +245,8 @@ public:
     void PrintLandscape();
     // Prints one landscape page on the given printer, as PrintLandscape does.
     void PrintOn(QPrinter& printer);
-    // Writes the chart as a Windows BMP under exactly that name. Throws an
-    // Exception when it cannot.
+    // Writes the chart as a Windows BMP under exactly that name, as
+    // WriteFileReplacing saves a file. Throws an Exception when it cannot.
     void SaveToBitmapFile(const std::string& fileName);
     TChartMargins PrintMargins{15, 20, 15, 20};  // per cent of the page
 

@@ -29,3 +29,5 @@ std::string FloatToStr(double value) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
+
+std::string ErrorText(int error) { return std::system_category().message(error); }

@@ -4,9 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
-
-std::string ErrorText(int error) { return std::system_category().message(error); }
 
 RegularFile::RegularFile(const std::string& name) {
     fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/SysUtils.h"  // ErrorText, for the readers' messages
+
 class RegularFile {
 public:
     enum class Failure { None, CannotOpen, CannotStat, NotRegular };
@@ -36,6 +38,3 @@ private:
     int error_ = 0;
     struct stat status_ = {};
 };
-
-// errno's text, as the readers' messages give it.
-std::string ErrorText(int error);

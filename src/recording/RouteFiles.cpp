@@ -1,17 +1,15 @@
 #include "recording/RouteFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <stdexcept>
 
+#include "platform/FileSaving.h"
 #include "recording/DatFormat.h"
 #include "recording/Decoding.h"
 #include "recording/RegularFile.h"
@@ -24,70 +22,10 @@ constexpr uint64_t PositionSize = 8;
 // The copy's header: longitude 180.0, latitude 90.0 as float32.
 constexpr uint8_t RouteFreePosition[PositionSize] = {0x00, 0x00, 0x34, 0x43, 0x00, 0x00, 0xB4, 0x42};
 
-// A single write or read of at most this many bytes; larger calls are split.
-constexpr size_t IoChunk = size_t{1} << 30;
-
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 [[noreturn]] void CannotRead(const std::string& name, const std::string& why) {
     throw Exception("Cannot read the recording " + Quoted(name) + ": " + why);
-}
-
-[[noreturn]] void CannotWrite(const std::string& name, const std::string& why) {
-    throw Exception("Cannot write " + Quoted(name) + ": " + why);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now; returns errno of a failed close, else 0.
-    int Close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-// Creates a new file beside name that no one else uses.
-int CreateTemporaryBeside(const std::string& name, std::string& tempName) {
-    namespace fs = std::filesystem;
-    const fs::path target(name);
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::string stem = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-";
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = (folder / (stem + std::to_string(counter++))).string();
-        int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// 0 on success, else errno.
-int WriteAll(int fd, const uint8_t* data, uint64_t size) {
-    while (size > 0) {
-        const size_t chunk = static_cast<size_t>(std::min<uint64_t>(size, IoChunk));
-        const ssize_t written = ::write(fd, data, chunk);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (written == 0) return ENOSPC;
-        data += written;
-        size -= static_cast<uint64_t>(written);
-    }
-    return 0;
 }
 
 }  // namespace
@@ -162,26 +100,4 @@ std::string FormatFixed6(double value) {
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     return std::string(buffer, result.ptr);
-}
-
-void WriteFileReplacing(const std::string& name, const void* data, uint64_t size) {
-    std::string tempName;
-    FileDescriptor file(CreateTemporaryBeside(name, tempName));
-    if (file.Get() < 0) CannotWrite(name, ErrorText(errno));
-
-    // A replaced file keeps its permissions, as an overwrite would.
-    struct stat existing {};
-    if (::stat(name.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(file.Get(), existing.st_mode & 07777);
-
-    int error = WriteAll(file.Get(), static_cast<const uint8_t*>(data), size);
-    // File systems without fsync report EINVAL; that is no failure of the data.
-    if (error == 0 && ::fsync(file.Get()) != 0 && errno != EINVAL && errno != EROFS) error = errno;
-    const int closeError = file.Close();
-    if (error == 0) error = closeError;
-    if (error == 0 && ::rename(tempName.c_str(), name.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(tempName.c_str());
-        CannotWrite(name, ErrorText(error));
-    }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The two files derived from a recording as it lies on disk: the route-free
-// copy and the route export, plus the whole-file read and the safe write they
-// share. Everything here works on the bytes read now, never on the loaded
-// recording.
+// copy and the route export, plus the whole-file read they share. Everything
+// here works on the bytes read now, never on the loaded recording; the files
+// are written by WriteFileReplacing (platform/FileSaving.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,8 +32,3 @@ std::string RouteExport(const ByteBuffer& bytes, uint64_t recordSize);
 
 // value as C's "%f" prints it in the "C" locale, whatever the process locale.
 std::string FormatFixed6(double value);
-
-// Writes size bytes under name through a temporary file beside it, moved into
-// place only when complete. On failure the temporary file is gone, a file that
-// stood under name is untouched, and an Exception names the file and the reason.
-void WriteFileReplacing(const std::string& name, const void* data, uint64_t size);

@@ -6,6 +6,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/FileSaving.h"
 #include "recording/RouteFiles.h"
 #include "ui/Form1.h"
 

@@ -21,7 +21,9 @@ ALLOWED = {
 
 
 # The Qt-free core reaches only these pieces of the platform stand-in.
-CORE_PLATFORM = {"platform/DynamicArray", "platform/Exception", "platform/Parallel", "platform/SysUtils"}
+CORE_PLATFORM = {
+    "platform/DynamicArray", "platform/Exception", "platform/FileSaving", "platform/Parallel", "platform/SysUtils",
+}
 
 
 def unit(path: Path) -> str:

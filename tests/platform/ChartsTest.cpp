@@ -14,12 +14,14 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <random>
 #include <set>
+#include <system_error>
 #include <vector>
 
 #include "platform/ChartPainter.h"
@@ -319,8 +321,20 @@ TEST_F(ChartTest, SaveToBitmapFileWritesWindowsBitmapUnderTheGivenName) {
         chart->SaveToBitmapFile(bad);
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_NE(e.Message.find(bad), std::string::npos) << e.Message;
+        EXPECT_EQ(e.Message, "Cannot write \"" + bad + "\": " + std::system_category().message(ENOENT));
     }
+
+    // A chart squeezed to nothing has no picture to save; nothing is written.
+    chart->SetBounds(0, 0, 0, 0);
+    const std::string empty = (dir / "empty.bmp").string();
+    std::filesystem::remove(empty);
+    try {
+        chart->SaveToBitmapFile(empty);
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Cannot write \"" + empty + "\": the graph could not be made into a bitmap");
+    }
+    EXPECT_FALSE(std::filesystem::exists(empty));
 }
 
 TEST_F(ChartTest, FailedBitmapSaveLeavesTheEarlierFileIntact) {
@@ -348,7 +362,7 @@ TEST_F(ChartTest, FailedBitmapSaveLeavesTheEarlierFileIntact) {
         message = e.Message;
     }
     setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_NE(message.find(name), std::string::npos) << message;
+    EXPECT_EQ(message, "Cannot write \"" + name + "\": " + std::system_category().message(EFBIG));
     QFile file(QString::fromStdString(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("earlier"));

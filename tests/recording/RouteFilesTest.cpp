@@ -1,5 +1,6 @@
 #include "recording/RouteFiles.h"
 
+#include "platform/FileSaving.h"
 #include "support/DatWriter.h"
 
 #include <gtest/gtest.h>

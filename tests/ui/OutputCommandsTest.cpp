@@ -1,11 +1,15 @@
 // The File menu's output commands and Help > About, driven as a user would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/Forms.h"
@@ -157,6 +161,64 @@ TEST_F(OutputCommands, FailuresAreReportedByNameAndLoseNothing) {
         EXPECT_EQ(Entries(), (std::vector<std::string>{"REC.DAT", "SHORT.DAT", "folder", "old.txt"}));
         EXPECT_EQ(Text(dir.File("old.txt")), "earlier");
     }
+}
+
+TEST_F(OutputCommands, SavesWriteThroughLinksRefuseNodesAndTakeLongNames) {
+    ::alarm(120);  // a save that waits on the FIFO fails here instead of hanging
+    const std::string source = dir.File("REC.DAT");
+    const DatRecipe recipe = Recipe(true, 2);
+    WriteDat(source, recipe);
+    Loaded(source, true);
+    const std::vector<uint8_t> copy = RouteFreeCopy(BuildDat(recipe), TenR);
+    const std::string route = RouteExport(BuildDat(recipe), TenR);
+    const auto isBitmap = [](const std::vector<uint8_t>& b) { return b.size() > 54 && b[0] == 'B' && b[1] == 'M'; };
+    struct Command {
+        TMenuItem* item;
+        std::function<bool(const std::vector<uint8_t>&)> wrote;
+    } commands[] = {
+        {Form1->SavenoGPS1, [&](const std::vector<uint8_t>& b) { return b == copy; }},
+        {Form1->SaveGPSdata1, [&](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()) == route; }},
+        {Form1->SaveBmp1, isBitmap},
+    };
+    std::string longName;  // 255 bytes
+    for (int i = 0; i < 127; ++i) longName += "\xC3\xB8";
+    longName += "x";
+
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.item->GetCaption());
+        const fs::path folder = fs::path(dir.Path()) / "out";
+        fs::remove_all(folder);
+        fs::create_directories(folder / "sub");
+        WriteBytes((folder / "sub/target").string(), std::string("earlier"));
+        fs::create_symlink("sub/target", folder / "link");
+        ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+        WriteBytes((folder / longName).string(), std::string("earlier"));
+
+        for (const fs::path& name : {folder / "link", folder / longName}) {
+            platform::testing::QueueSaveDialogAnswer(name.string());
+            platform::testing::UserClickMenu(command.item);
+            EXPECT_TRUE(platform::testing::TakeMessages().empty());
+        }
+        std::error_code notALink;
+        EXPECT_EQ(fs::read_symlink(folder / "link", notALink), "sub/target");
+        EXPECT_TRUE(command.wrote(ReadBytes((folder / "sub/target").string())));
+        EXPECT_TRUE(command.wrote(ReadBytes((folder / longName).string())));
+
+        platform::testing::QueueSaveDialogAnswer((folder / "pipe").string());
+        platform::testing::UserClickMenu(command.item);
+        const auto messages = platform::testing::TakeMessages();
+        EXPECT_EQ(messages.size(), 1u);
+        for (const auto& m : messages) {
+            EXPECT_EQ(m.text, "Cannot write \"" + (folder / "pipe").string() + "\": it is not a regular file");
+            EXPECT_EQ(m.caption, "Error");
+        }
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(folder / "pipe")));
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(folder)) names.push_back(e.path().lexically_relative(folder));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"link", "pipe", "sub", "sub/target", longName}));
+    }
+    ::alarm(0);
 }
 
 TEST_F(OutputCommands, BitmapOffersItsOwnFilterAfterTheExport) {

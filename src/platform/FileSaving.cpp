@@ -1,0 +1,156 @@
+#include "platform/FileSaving.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+
+#include "platform/Exception.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+[[noreturn]] void CannotWrite(const std::string& name, const std::string& why) {
+    throw Exception("Cannot write \"" + name + "\": " + why);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    // Closes now; returns errno of a failed close, else 0.
+    int Close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// The file a name leads to, through every symbolic link on the way.
+struct Destination {
+    std::string path;  // names no link: the file itself, or where it is to be made
+    bool exists = false;
+    struct stat status {};
+};
+
+// The kernel's own bound on the links it follows for one name.
+constexpr int MaxLinks = 40;
+
+// 0 on success, else errno.
+int ReadLink(const std::string& path, std::string& target) {
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (length < 0) return errno;
+    if (static_cast<size_t>(length) == sizeof buffer) return ENAMETOOLONG;
+    target.assign(buffer, static_cast<size_t>(length));
+    return 0;
+}
+
+// Follows name to the file it leads to. 0 on success, else errno.
+int Follow(const std::string& name, Destination& destination) {
+    std::string path = name;
+    for (int links = 0;; ++links) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) {
+            if (errno != ENOENT) return errno;
+            destination = {path, false, {}};
+            return 0;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            destination = {path, true, status};
+            return 0;
+        }
+        if (links == MaxLinks) return ELOOP;
+        std::string target;
+        if (const int error = ReadLink(path, target)) return error;
+        // Joined as text, never tidied: "a/../b" must mean what the kernel
+        // makes of it when a is itself a link.
+        path = (std::filesystem::path(path).parent_path() / target).string();
+    }
+}
+
+// Creates a new file in folder that no one else uses. Its name is short
+// whatever the target's, so that any name the folder takes can be saved.
+int CreateTemporaryIn(const std::string& folder, std::string& tempName) {
+    const std::string stem = ".tovel-" + std::to_string(::getpid()) + "-";
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempName = (std::filesystem::path(folder) / (stem + std::to_string(counter++))).string();
+        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// What writing in place keeps: the mode, and the owner and group as far as
+// the user may give them (root may; others may keep a group they belong to).
+void KeepOwnerAndMode(int fd, const struct stat& existing) {
+    if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+            [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+        }
+    }
+    // After the owner: a change of owner clears the set-user-ID bit.
+    ::fchmod(fd, existing.st_mode & 07777);
+}
+
+// 0 on success, else errno.
+int WriteAll(int fd, const uint8_t* data, uint64_t size) {
+    while (size > 0) {
+        const size_t chunk = static_cast<size_t>(std::min<uint64_t>(size, IoChunk));
+        const ssize_t written = ::write(fd, data, chunk);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return ENOSPC;
+        data += written;
+        size -= static_cast<uint64_t>(written);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void WriteFileReplacing(const std::string& name, const void* data, uint64_t size) {
+    Destination destination;
+    if (const int error = Follow(name, destination)) CannotWrite(name, ErrorText(error));
+    if (destination.exists) {
+        // Replacing a FIFO, a device or a folder would change what the name is.
+        if (!S_ISREG(destination.status.st_mode)) CannotWrite(name, "it is not a regular file");
+        // The rename needs only the folder's rights; the file's own must hold too.
+        if (::faccessat(AT_FDCWD, destination.path.c_str(), W_OK, AT_EACCESS) != 0)
+            CannotWrite(name, ErrorText(errno));
+    }
+
+    std::string folder = std::filesystem::path(destination.path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    std::string tempName;
+    FileDescriptor file(CreateTemporaryIn(folder, tempName));
+    if (file.Get() < 0) CannotWrite(name, ErrorText(errno));
+    if (destination.exists) KeepOwnerAndMode(file.Get(), destination.status);
+
+    int error = WriteAll(file.Get(), static_cast<const uint8_t*>(data), size);
+    // File systems without fsync report EINVAL; that is no failure of the data.
+    if (error == 0 && ::fsync(file.Get()) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    const int closeError = file.Close();
+    if (error == 0) error = closeError;
+    if (error == 0 && ::rename(tempName.c_str(), destination.path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(tempName.c_str());
+        CannotWrite(name, ErrorText(error));
+    }
+}

@@ -1,0 +1,367 @@
+// The routine that writes every saved file, judged by what lies on disk
+// afterwards: the bytes, where each link points, each node's type, the modes
+// and owners, and that nothing else appeared, went or changed.
+#include "platform/FileSaving.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/Exception.h"
+#include "platform/SysUtils.h"
+#include "support/DatWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One entry of a folder as lstat sees it: a link is not followed, a node is
+// never opened.
+struct Entry {
+    char type;            // f file, l link, d folder, p FIFO, c character device, s socket
+    std::string content;  // a file's bytes, a link's target
+    unsigned mode;
+    uid_t uid;
+    gid_t gid;
+    ino_t ino;
+    dev_t rdev;
+    bool operator==(const Entry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& e) {
+    return out << e.type << " mode " << std::oct << e.mode << std::dec << " owner " << e.uid << ":" << e.gid
+               << " inode " << e.ino << " \"" << e.content.substr(0, 40) << "\" (" << e.content.size() << " bytes)";
+}
+
+// Every entry under a folder, by its path inside it.
+using Snapshot = std::map<std::string, Entry>;
+
+char TypeOf(mode_t mode) {
+    if (S_ISREG(mode)) return 'f';
+    if (S_ISLNK(mode)) return 'l';
+    if (S_ISDIR(mode)) return 'd';
+    if (S_ISFIFO(mode)) return 'p';
+    if (S_ISCHR(mode)) return 'c';
+    if (S_ISSOCK(mode)) return 's';
+    return '?';
+}
+
+Snapshot Take(const fs::path& root) {
+    Snapshot all;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        struct stat st {};
+        if (::lstat(item.path().c_str(), &st) != 0) continue;
+        Entry e{TypeOf(st.st_mode), {}, st.st_mode & 07777u, st.st_uid, st.st_gid, st.st_ino, st.st_rdev};
+        if (e.type == 'f') {
+            const std::vector<uint8_t> bytes = testsupport::ReadBytes(item.path().string());
+            e.content.assign(bytes.begin(), bytes.end());
+        } else if (e.type == 'l') {
+            e.content = fs::read_symlink(item.path()).string();
+        }
+        all[item.path().lexically_relative(root).string()] = e;
+    }
+    return all;
+}
+
+struct Account {
+    uid_t uid;
+    gid_t gid;
+};
+
+// A user without privileges, to save as and to own files.
+Account Unprivileged() {
+    const passwd* p = ::getpwnam("nobody");
+    return p ? Account{p->pw_uid, p->pw_gid} : Account{65534, 65534};
+}
+
+bool IsRoot() { return ::geteuid() == 0; }
+
+// Lays out a case's folder. What it makes belongs to the one who saves,
+// unless it is made as another user's; giving files away needs root.
+class Folder {
+public:
+    Folder(fs::path root, Account saver, Account other) : root_(std::move(root)), saver_(saver), other_(other) {
+        Own(root_, saver_);
+    }
+
+    void File(const std::string& at, const std::string& bytes, unsigned mode = 0644, bool others = false) {
+        Parent(at);
+        testsupport::WriteBytes(Path(at), bytes);
+        fs::permissions(Path(at), static_cast<fs::perms>(mode));
+        Own(Path(at), others ? other_ : saver_);
+    }
+    void Link(const std::string& at, const std::string& to) {
+        Parent(at);
+        fs::create_symlink(to, Path(at));
+        Own(Path(at), saver_);
+    }
+    void Dir(const std::string& at) {
+        Parent(at);
+        fs::create_directory(Path(at));
+        Own(Path(at), saver_);
+    }
+    // A FIFO, a socket or a device node, as mknod makes them.
+    void Node(const std::string& at, mode_t type, dev_t device = 0) {
+        Parent(at);
+        if (::mknod(Path(at).c_str(), type | 0666, device) != 0) throw Unmakeable{"mknod: " + ErrorText(errno)};
+        Own(Path(at), saver_);
+    }
+    std::string Path(const std::string& at) const { return (root_ / at).string(); }
+
+    // Thrown when this machine does not let the test make a case's layout.
+    struct Unmakeable {
+        std::string why;
+    };
+
+private:
+    void Parent(const std::string& at) {
+        fs::path folder = root_;
+        for (const auto& part : fs::path(at).parent_path()) {
+            folder /= part;
+            if (fs::exists(folder)) continue;
+            fs::create_directory(folder);
+            Own(folder, saver_);
+        }
+    }
+    void Own(const fs::path& p, Account who) {
+        if (who.uid == ::geteuid() && who.gid == ::getegid()) return;
+        if (!IsRoot()) throw Unmakeable{"only root can give files to another user"};
+        if (::lchown(p.c_str(), who.uid, who.gid) != 0) throw Unmakeable{"lchown: " + ErrorText(errno)};
+    }
+
+    fs::path root_;
+    Account saver_, other_;
+};
+
+enum class As { Caller, Unprivileged, Root };
+
+struct SaveCase {
+    const char* what;
+    As as;
+    std::function<void(Folder&)> make;
+    std::string name;     // as the user chose it, inside the case's folder
+    std::string written;  // the file that takes the bytes; empty when the save is refused
+    std::string reason;   // the end of the refusal's message
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+// Saves as who in a child process: the failure's message, or none on success.
+std::optional<std::string> SaveInChild(Account who, const std::string& name, const std::string& bytes) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return "pipe: " + ErrorText(errno);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        std::string report = "+";
+        if (::setgroups(0, nullptr) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0) {
+            report = "-cannot become the unprivileged user";
+        } else {
+            try {
+                WriteFileReplacing(name, bytes.data(), bytes.size());
+            } catch (const Exception& e) {
+                report = "-" + e.Message;
+            }
+        }
+        const bool sent = ::write(pipeEnds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, got);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty()) return "the child process failed";
+    if (report[0] == '+') return std::nullopt;
+    return report.substr(1);
+}
+
+std::optional<std::string> SaveHere(const std::string& name, const std::string& bytes, rlim_t fileSizeLimit) {
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = fileSizeLimit;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    std::optional<std::string> message;
+    try {
+        WriteFileReplacing(name, bytes.data(), bytes.size());
+    } catch (const Exception& e) {
+        message = e.Message;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    return message;
+}
+
+std::string Repeated(const std::string& part, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += part;
+    return all;
+}
+
+}  // namespace
+
+TEST(FileSaving, WritesThroughLinksReplacesOnlyRegularFilesAndKeepsRights) {
+    // A save that waits on a node must fail here, not hang the suite.
+    ::alarm(120);
+    ::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit fails its write, as a full disk does
+    const mode_t umaskNow = ::umask(0);
+    ::umask(umaskNow);
+
+    const std::string old = "earlier content", bytes = Repeated("new bytes ", 10000);
+    const std::string longName = Repeated("\xC3\xB8", 127) + "x";  // 255 bytes, 128 letters
+    ASSERT_EQ(longName.size(), 255u);
+    const std::string notRegular = "it is not a regular file";
+
+    const SaveCase cases[] = {
+        {"new file", As::Caller, [](Folder&) {}, "out.DAT", "out.DAT", ""},
+        {"existing file keeps its mode", As::Caller, [&](Folder& f) { f.File("out.DAT", old, 0604); }, "out.DAT",
+         "out.DAT", ""},
+        {"relative link", As::Caller,
+         [&](Folder& f) {
+             f.File("sub/target.DAT", old, 0640);
+             f.Link("link.DAT", "sub/target.DAT");
+         },
+         "link.DAT", "sub/target.DAT", ""},
+        {"absolute link", As::Caller,
+         [&](Folder& f) {
+             f.File("sub/target.DAT", old);
+             f.Link("link.DAT", f.Path("sub/target.DAT"));
+         },
+         "link.DAT", "sub/target.DAT", ""},
+        {"chain of links, each relative to its own folder", As::Caller,
+         [&](Folder& f) {
+             f.File("sub/deeper/target.DAT", old, 0600);
+             f.Link("link.DAT", "sub/hop.DAT");
+             f.Link("sub/hop.DAT", "deeper/target.DAT");
+         },
+         "link.DAT", "sub/deeper/target.DAT", ""},
+        {"link with .. behind a linked folder", As::Caller,
+         [&](Folder& f) {
+             f.File("real/target.DAT", old);
+             f.Link("real/sub/link.DAT", "../target.DAT");
+             f.Link("up", "real/sub");
+         },
+         "up/link.DAT", "real/target.DAT", ""},
+        {"dangling link: its target is made", As::Caller,
+         [](Folder& f) {
+             f.Dir("sub");
+             f.Link("link.DAT", "sub/new.DAT");
+         },
+         "link.DAT", "sub/new.DAT", ""},
+        {"dangling link into a missing folder", As::Caller, [](Folder& f) { f.Link("link.DAT", "none/new.DAT"); },
+         "link.DAT", "", ErrorText(ENOENT)},
+        {"loop of links", As::Caller,
+         [](Folder& f) {
+             f.Link("a.DAT", "b.DAT");
+             f.Link("b.DAT", "a.DAT");
+         },
+         "a.DAT", "", ErrorText(ELOOP)},
+        {"FIFO", As::Caller, [](Folder& f) { f.Node("pipe.DAT", S_IFIFO); }, "pipe.DAT", "", notRegular},
+        {"socket", As::Caller, [](Folder& f) { f.Node("socket.DAT", S_IFSOCK); }, "socket.DAT", "", notRegular},
+        {"device node", As::Caller, [](Folder& f) { f.Node("null.DAT", S_IFCHR, makedev(1, 3)); }, "null.DAT", "",
+         notRegular},
+        {"link to a device node", As::Caller,
+         [](Folder& f) {
+             f.Node("null.DAT", S_IFCHR, makedev(1, 3));
+             f.Link("link.DAT", "null.DAT");
+         },
+         "link.DAT", "", notRegular},
+        {"folder", As::Caller, [](Folder& f) { f.Dir("folder.DAT"); }, "folder.DAT", "", notRegular},
+        {"255-byte name, new", As::Caller, [](Folder&) {}, longName, longName, ""},
+        {"255-byte name, existing", As::Caller, [&](Folder& f) { f.File(longName, old, 0600); }, longName, longName,
+         ""},
+        {"write fails part way", As::Caller, [&](Folder& f) { f.File("out.DAT", old); }, "out.DAT", "",
+         ErrorText(EFBIG), 4096},
+        {"own file that may be written", As::Unprivileged, [&](Folder& f) { f.File("out.DAT", old, 0640); },
+         "out.DAT", "out.DAT", ""},
+        {"own file of mode 444", As::Unprivileged, [&](Folder& f) { f.File("out.DAT", old, 0444); }, "out.DAT", "",
+         ErrorText(EACCES)},
+        {"another user's file that may not be written", As::Unprivileged,
+         [&](Folder& f) { f.File("out.DAT", old, 0644, true); }, "out.DAT", "", ErrorText(EACCES)},
+        {"link to a file that may not be written", As::Unprivileged,
+         [&](Folder& f) {
+             f.File("sub/target.DAT", old, 0444);
+             f.Link("link.DAT", "sub/target.DAT");
+         },
+         "link.DAT", "", ErrorText(EACCES)},
+        {"root replaces another user's file, which keeps its owner", As::Root,
+         [&](Folder& f) { f.File("out.DAT", old, 0640, true); }, "out.DAT", "out.DAT", ""},
+    };
+
+    testsupport::TempDir temp;
+    fs::permissions(temp.Path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+    const Account me{::geteuid(), ::getegid()}, nobody = Unprivileged();
+    std::vector<std::string> notRun;
+    int caseNumber = 0;
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.as == As::Root && !IsRoot()) {
+            notRun.push_back(std::string(c.what) + " (needs root)");
+            continue;
+        }
+        const bool inChild = c.as == As::Unprivileged && IsRoot();
+        const Account saver = inChild ? nobody : me;
+        const fs::path root = fs::path(temp.Path()) / std::to_string(++caseNumber);
+        fs::create_directory(root);
+        Folder folder(root, saver, c.as == As::Root ? nobody : Account{0, 0});
+        try {
+            c.make(folder);
+        } catch (const Folder::Unmakeable& u) {
+            notRun.push_back(std::string(c.what) + " (" + u.why + ")");
+            continue;
+        }
+        const Snapshot before = Take(root);
+        const std::string name = folder.Path(c.name);
+        const std::optional<std::string> message =
+            inChild ? SaveInChild(saver, name, bytes) : SaveHere(name, bytes, c.fileSizeLimit);
+        Snapshot after = Take(root);
+
+        if (c.written.empty()) {
+            EXPECT_EQ(message, "Cannot write \"" + name + "\": " + c.reason);
+            EXPECT_EQ(after, before) << "a refused save changes nothing";
+            continue;
+        }
+        EXPECT_EQ(message, std::nullopt);
+        if (after.count(c.written) != 1) {
+            ADD_FAILURE() << c.written << " is missing";
+            continue;
+        }
+        const Entry& out = after[c.written];
+        const auto earlier = before.find(c.written);
+        EXPECT_EQ(out.type, 'f');
+        EXPECT_TRUE(out.content == bytes) << out;
+        if (earlier != before.end()) {
+            EXPECT_EQ(out.mode, earlier->second.mode);
+            EXPECT_EQ(out.uid, earlier->second.uid);
+            EXPECT_EQ(out.gid, earlier->second.gid);
+        } else {
+            EXPECT_EQ(out.mode, 0666u & ~umaskNow);
+            EXPECT_EQ(out.uid, saver.uid);
+        }
+        Snapshot rest = before;
+        rest.erase(c.written);
+        after.erase(c.written);
+        EXPECT_EQ(after, rest) << "nothing but the written file changes";
+    }
+    ::alarm(0);
+    if (!notRun.empty()) {
+        std::string list;
+        for (const std::string& n : notRun) list += "\n  " + n;
+        GTEST_SKIP() << "cases this machine cannot set up:" << list;
+    }
+}
