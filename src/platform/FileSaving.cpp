@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -45,6 +46,12 @@ struct Destination {
     struct stat status {};
 };
 
+// The folder that holds path.
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
 // The kernel's own bound on the links it follows for one name.
 constexpr int MaxLinks = 40;
 
@@ -56,6 +63,18 @@ int ReadLink(const std::string& path, std::string& target) {
     if (static_cast<size_t>(length) == sizeof buffer) return ENAMETOOLONG;
     target.assign(buffer, static_cast<size_t>(length));
     return 0;
+}
+
+// The kernel's rule for links in shared folders such as /tmp, which a name
+// followed here would otherwise escape: a link in a sticky folder that anyone
+// may write is followed only when it is the user's or the folder owner's, so
+// that no one can aim another user's save at a file of that user's.
+bool MayFollow(const std::string& link, const struct stat& linkStatus) {
+    if (linkStatus.st_uid == ::geteuid()) return true;
+    struct stat status {};
+    if (::stat(FolderOf(link).c_str(), &status) != 0) return false;
+    const bool shared = (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
+    return !shared || status.st_uid == linkStatus.st_uid;
 }
 
 // Follows name to the file it leads to. 0 on success, else errno.
@@ -73,6 +92,7 @@ int Follow(const std::string& name, Destination& destination) {
             return 0;
         }
         if (links == MaxLinks) return ELOOP;
+        if (!MayFollow(path, status)) return EACCES;
         std::string target;
         if (const int error = ReadLink(path, target)) return error;
         // Joined as text, never tidied: "a/../b" must mean what the kernel
@@ -85,7 +105,7 @@ int Follow(const std::string& name, Destination& destination) {
 // whatever the target's, so that any name the folder takes can be saved.
 int CreateTemporaryIn(const std::string& folder, std::string& tempName) {
     const std::string stem = ".tovel-" + std::to_string(::getpid()) + "-";
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempName = (std::filesystem::path(folder) / (stem + std::to_string(counter++))).string();
         const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -98,12 +118,17 @@ int CreateTemporaryIn(const std::string& folder, std::string& tempName) {
 // What writing in place keeps: the mode, and the owner and group as far as
 // the user may give them (root may; others may keep a group they belong to).
 void KeepOwnerAndMode(int fd, const struct stat& existing) {
-    if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+    // The new file is the user's, with the user's group or a set-group-ID
+    // folder's.
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid)) {
         if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
             [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
         }
     }
-    // After the owner: a change of owner clears the set-user-ID bit.
+    // After the owner, whose change clears the set-user-ID bit, and before the
+    // bytes: writing them clears it again for a user who may not keep it, as
+    // writing in place does.
     ::fchmod(fd, existing.st_mode & 07777);
 }
 
@@ -136,15 +161,14 @@ void WriteFileReplacing(const std::string& name, const void* data, uint64_t size
             CannotWrite(name, ErrorText(errno));
     }
 
-    std::string folder = std::filesystem::path(destination.path).parent_path().string();
-    if (folder.empty()) folder = ".";
     std::string tempName;
-    FileDescriptor file(CreateTemporaryIn(folder, tempName));
+    FileDescriptor file(CreateTemporaryIn(FolderOf(destination.path), tempName));
     if (file.Get() < 0) CannotWrite(name, ErrorText(errno));
     if (destination.exists) KeepOwnerAndMode(file.Get(), destination.status);
 
     int error = WriteAll(file.Get(), static_cast<const uint8_t*>(data), size);
-    // File systems without fsync report EINVAL; that is no failure of the data.
+    // File systems without fsync report EINVAL, read-only ones EROFS; neither
+    // is a failure of the data.
     if (error == 0 && ::fsync(file.Get()) != 0 && errno != EINVAL && errno != EROFS) error = errno;
     const int closeError = file.Close();
     if (error == 0) error = closeError;

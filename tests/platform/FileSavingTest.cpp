@@ -24,6 +24,7 @@
 #include "platform/Exception.h"
 #include "platform/SysUtils.h"
 #include "support/DatWriter.h"
+#include "support/Deadline.h"
 
 namespace fs = std::filesystem;
 
@@ -101,18 +102,21 @@ public:
     void File(const std::string& at, const std::string& bytes, unsigned mode = 0644, bool others = false) {
         Parent(at);
         testsupport::WriteBytes(Path(at), bytes);
-        fs::permissions(Path(at), static_cast<fs::perms>(mode));
         Own(Path(at), others ? other_ : saver_);
+        // After the owner: giving a file away clears its set-user-ID bit.
+        fs::permissions(Path(at), static_cast<fs::perms>(mode));
     }
-    void Link(const std::string& at, const std::string& to) {
+    void Link(const std::string& at, const std::string& to, bool others = false) {
         Parent(at);
         fs::create_symlink(to, Path(at));
-        Own(Path(at), saver_);
+        Own(Path(at), others ? other_ : saver_);
     }
-    void Dir(const std::string& at) {
+    // Made when missing; given its owner and mode either way.
+    void Dir(const std::string& at, unsigned mode = 0755, bool others = false) {
         Parent(at);
-        fs::create_directory(Path(at));
-        Own(Path(at), saver_);
+        if (!fs::exists(Path(at))) fs::create_directory(Path(at));
+        Own(Path(at), others ? other_ : saver_);
+        if (::chmod(Path(at).c_str(), mode) != 0) throw Unmakeable{"chmod: " + ErrorText(errno)};
     }
     // A FIFO, a socket or a device node, as mknod makes them.
     void Node(const std::string& at, mode_t type, dev_t device = 0) {
@@ -147,28 +151,37 @@ private:
     Account saver_, other_;
 };
 
+// Who saves: whoever runs the test; a user without privileges (root runs
+// those cases in a child process as "nobody"); root.
 enum class As { Caller, Unprivileged, Root };
 
 struct SaveCase {
     const char* what;
     As as;
+    bool needsRoot;  // to lay the case out: device nodes, other users' files
     std::function<void(Folder&)> make;
     std::string name;     // as the user chose it, inside the case's folder
     std::string written;  // the file that takes the bytes; empty when the save is refused
     std::string reason;   // the end of the refusal's message
+    unsigned modeAfter = 0;  // the written file's mode, when not the one it had
     rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
 // Saves as who in a child process: the failure's message, or none on success.
-std::optional<std::string> SaveInChild(Account who, const std::string& name, const std::string& bytes) {
+// Throws Folder::Unmakeable when who cannot reach the case's folder.
+std::optional<std::string> SaveInChild(Account who, const std::string& folder, const std::string& name,
+                                       const std::string& bytes) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return "pipe: " + ErrorText(errno);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeEnds[0]);
+        ::alarm(60);  // not inherited: the child keeps its own bound
         std::string report = "+";
         if (::setgroups(0, nullptr) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0) {
             report = "-cannot become the unprivileged user";
+        } else if (::access(folder.c_str(), X_OK) != 0) {
+            report = "?";
         } else {
             try {
                 WriteFileReplacing(name, bytes.data(), bytes.size());
@@ -187,6 +200,7 @@ std::optional<std::string> SaveInChild(Account who, const std::string& name, con
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty()) return "the child process failed";
+    if (report == "?") throw Folder::Unmakeable{"the unprivileged user cannot reach the temporary folder"};
     if (report[0] == '+') return std::nullopt;
     return report.substr(1);
 }
@@ -213,123 +227,161 @@ std::string Repeated(const std::string& part, int times) {
     return all;
 }
 
-}  // namespace
+const std::string Old = "earlier content";
+const std::string LongName = Repeated("\xC3\xB8", 127) + "x";  // 255 bytes, 128 letters
+const std::string NotRegular = "it is not a regular file";
 
-TEST(FileSaving, WritesThroughLinksReplacesOnlyRegularFilesAndKeepsRights) {
-    // A save that waits on a node must fail here, not hang the suite.
-    ::alarm(120);
-    ::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit fails its write, as a full disk does
-    const mode_t umaskNow = ::umask(0);
-    ::umask(umaskNow);
-
-    const std::string old = "earlier content", bytes = Repeated("new bytes ", 10000);
-    const std::string longName = Repeated("\xC3\xB8", 127) + "x";  // 255 bytes, 128 letters
-    ASSERT_EQ(longName.size(), 255u);
-    const std::string notRegular = "it is not a regular file";
-
-    const SaveCase cases[] = {
-        {"new file", As::Caller, [](Folder&) {}, "out.DAT", "out.DAT", ""},
-        {"existing file keeps its mode", As::Caller, [&](Folder& f) { f.File("out.DAT", old, 0604); }, "out.DAT",
-         "out.DAT", ""},
-        {"relative link", As::Caller,
-         [&](Folder& f) {
-             f.File("sub/target.DAT", old, 0640);
+const std::vector<SaveCase>& Cases() {
+    static const std::vector<SaveCase> cases = {
+        {"new file", As::Caller, false, [](Folder&) {}, "out.DAT", "out.DAT", ""},
+        {"existing file keeps its mode", As::Caller, false, [](Folder& f) { f.File("out.DAT", Old, 0604); },
+         "out.DAT", "out.DAT", ""},
+        {"relative link", As::Caller, false,
+         [](Folder& f) {
+             f.File("sub/target.DAT", Old, 0640);
              f.Link("link.DAT", "sub/target.DAT");
          },
          "link.DAT", "sub/target.DAT", ""},
-        {"absolute link", As::Caller,
-         [&](Folder& f) {
-             f.File("sub/target.DAT", old);
+        {"absolute link", As::Caller, false,
+         [](Folder& f) {
+             f.File("sub/target.DAT", Old);
              f.Link("link.DAT", f.Path("sub/target.DAT"));
          },
          "link.DAT", "sub/target.DAT", ""},
-        {"chain of links, each relative to its own folder", As::Caller,
-         [&](Folder& f) {
-             f.File("sub/deeper/target.DAT", old, 0600);
+        {"chain of links, each relative to its own folder", As::Caller, false,
+         [](Folder& f) {
+             f.File("sub/deeper/target.DAT", Old, 0600);
              f.Link("link.DAT", "sub/hop.DAT");
              f.Link("sub/hop.DAT", "deeper/target.DAT");
          },
          "link.DAT", "sub/deeper/target.DAT", ""},
-        {"link with .. behind a linked folder", As::Caller,
-         [&](Folder& f) {
-             f.File("real/target.DAT", old);
+        {"link with .. behind a linked folder", As::Caller, false,
+         [](Folder& f) {
+             f.File("real/target.DAT", Old);
              f.Link("real/sub/link.DAT", "../target.DAT");
              f.Link("up", "real/sub");
          },
          "up/link.DAT", "real/target.DAT", ""},
-        {"dangling link: its target is made", As::Caller,
+        {"dangling link: its target is made", As::Caller, false,
          [](Folder& f) {
              f.Dir("sub");
              f.Link("link.DAT", "sub/new.DAT");
          },
          "link.DAT", "sub/new.DAT", ""},
-        {"dangling link into a missing folder", As::Caller, [](Folder& f) { f.Link("link.DAT", "none/new.DAT"); },
-         "link.DAT", "", ErrorText(ENOENT)},
-        {"loop of links", As::Caller,
+        {"dangling link into a missing folder", As::Caller, false,
+         [](Folder& f) { f.Link("link.DAT", "none/new.DAT"); }, "link.DAT", "", ErrorText(ENOENT)},
+        {"loop of links", As::Caller, false,
          [](Folder& f) {
              f.Link("a.DAT", "b.DAT");
              f.Link("b.DAT", "a.DAT");
          },
          "a.DAT", "", ErrorText(ELOOP)},
-        {"FIFO", As::Caller, [](Folder& f) { f.Node("pipe.DAT", S_IFIFO); }, "pipe.DAT", "", notRegular},
-        {"socket", As::Caller, [](Folder& f) { f.Node("socket.DAT", S_IFSOCK); }, "socket.DAT", "", notRegular},
-        {"device node", As::Caller, [](Folder& f) { f.Node("null.DAT", S_IFCHR, makedev(1, 3)); }, "null.DAT", "",
-         notRegular},
-        {"link to a device node", As::Caller,
+        {"own link in a shared sticky folder", As::Caller, false,
+         [](Folder& f) {
+             f.File("target.DAT", Old);
+             f.Dir("shared", 01777);
+             f.Link("shared/link.DAT", "../target.DAT");
+         },
+         "shared/link.DAT", "target.DAT", ""},
+        {"FIFO", As::Caller, false, [](Folder& f) { f.Node("pipe.DAT", S_IFIFO); }, "pipe.DAT", "", NotRegular},
+        {"socket", As::Caller, false, [](Folder& f) { f.Node("socket.DAT", S_IFSOCK); }, "socket.DAT", "",
+         NotRegular},
+        {"folder", As::Caller, false, [](Folder& f) { f.Dir("folder.DAT"); }, "folder.DAT", "", NotRegular},
+        {"link to a folder", As::Caller, false,
+         [](Folder& f) {
+             f.Dir("folder");
+             f.Link("link.DAT", "folder");
+         },
+         "link.DAT", "", NotRegular},
+        {"255-byte name, new", As::Caller, false, [](Folder&) {}, LongName, LongName, ""},
+        {"255-byte name, existing", As::Caller, false, [](Folder& f) { f.File(LongName, Old, 0600); }, LongName,
+         LongName, ""},
+        {"write fails part way", As::Caller, false, [](Folder& f) { f.File("out.DAT", Old); }, "out.DAT", "",
+         ErrorText(EFBIG), 0, 4096},
+        {"own file that may be written", As::Unprivileged, false, [](Folder& f) { f.File("out.DAT", Old, 0640); },
+         "out.DAT", "out.DAT", ""},
+        {"own file of mode 444", As::Unprivileged, false, [](Folder& f) { f.File("out.DAT", Old, 0444); },
+         "out.DAT", "", ErrorText(EACCES)},
+        {"link to a file that may not be written", As::Unprivileged, false,
+         [](Folder& f) {
+             f.File("sub/target.DAT", Old, 0444);
+             f.Link("link.DAT", "sub/target.DAT");
+         },
+         "link.DAT", "", ErrorText(EACCES)},
+        {"writable file in a folder that may not be written", As::Unprivileged, false,
+         [](Folder& f) {
+             f.File("fixed/out.DAT", Old, 0644);
+             f.Dir("fixed", 0555);
+         },
+         "fixed/out.DAT", "", ErrorText(EACCES)},
+        {"own set-user-ID file loses the bit, as a write in place clears it", As::Unprivileged, false,
+         [](Folder& f) { f.File("tool", Old, 04755); }, "tool", "tool", "", 0755},
+        {"device node", As::Caller, true, [](Folder& f) { f.Node("null.DAT", S_IFCHR, makedev(1, 3)); },
+         "null.DAT", "", NotRegular},
+        {"link to a device node", As::Caller, true,
          [](Folder& f) {
              f.Node("null.DAT", S_IFCHR, makedev(1, 3));
              f.Link("link.DAT", "null.DAT");
          },
-         "link.DAT", "", notRegular},
-        {"folder", As::Caller, [](Folder& f) { f.Dir("folder.DAT"); }, "folder.DAT", "", notRegular},
-        {"255-byte name, new", As::Caller, [](Folder&) {}, longName, longName, ""},
-        {"255-byte name, existing", As::Caller, [&](Folder& f) { f.File(longName, old, 0600); }, longName, longName,
-         ""},
-        {"write fails part way", As::Caller, [&](Folder& f) { f.File("out.DAT", old); }, "out.DAT", "",
-         ErrorText(EFBIG), 4096},
-        {"own file that may be written", As::Unprivileged, [&](Folder& f) { f.File("out.DAT", old, 0640); },
-         "out.DAT", "out.DAT", ""},
-        {"own file of mode 444", As::Unprivileged, [&](Folder& f) { f.File("out.DAT", old, 0444); }, "out.DAT", "",
-         ErrorText(EACCES)},
-        {"another user's file that may not be written", As::Unprivileged,
-         [&](Folder& f) { f.File("out.DAT", old, 0644, true); }, "out.DAT", "", ErrorText(EACCES)},
-        {"link to a file that may not be written", As::Unprivileged,
-         [&](Folder& f) {
-             f.File("sub/target.DAT", old, 0444);
-             f.Link("link.DAT", "sub/target.DAT");
+         "link.DAT", "", NotRegular},
+        {"another user's file that may not be written", As::Unprivileged, true,
+         [](Folder& f) { f.File("out.DAT", Old, 0644, true); }, "out.DAT", "", ErrorText(EACCES)},
+        {"root replaces another user's file, which keeps its owner", As::Root, true,
+         [](Folder& f) { f.File("out.DAT", Old, 0640, true); }, "out.DAT", "out.DAT", ""},
+        {"a set-group-ID folder does not change the file's group", As::Root, true,
+         [](Folder& f) {
+             f.File("shared/out.DAT", Old, 0644);
+             f.Dir("shared", 02777, true);
          },
-         "link.DAT", "", ErrorText(EACCES)},
-        {"root replaces another user's file, which keeps its owner", As::Root,
-         [&](Folder& f) { f.File("out.DAT", old, 0640, true); }, "out.DAT", "out.DAT", ""},
+         "shared/out.DAT", "shared/out.DAT", ""},
+        {"another user's link in a shared sticky folder is not followed", As::Root, true,
+         [](Folder& f) {
+             f.File("target.DAT", Old);
+             f.Dir("shared", 01777);
+             f.Link("shared/link.DAT", "../target.DAT", true);
+         },
+         "shared/link.DAT", "", ErrorText(EACCES)},
     };
+    return cases;
+}
+
+// Saves every case of the table that does or does not need root to lay out,
+// each in a folder of its own, and compares the folder before and after.
+void RunCases(bool needingRoot) {
+    const testsupport::Deadline deadline(120);  // a save that waits on a node fails instead of hanging
+    ::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit fails its write, as a full disk does
+    const mode_t umaskNow = ::umask(0);
+    ::umask(umaskNow);
+    const std::string bytes = Repeated("new bytes ", 10000);
 
     testsupport::TempDir temp;
     fs::permissions(temp.Path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
     const Account me{::geteuid(), ::getegid()}, nobody = Unprivileged();
     std::vector<std::string> notRun;
     int caseNumber = 0;
-    for (const SaveCase& c : cases) {
+    for (const SaveCase& c : Cases()) {
+        if (c.needsRoot != needingRoot) continue;
         SCOPED_TRACE(c.what);
-        if (c.as == As::Root && !IsRoot()) {
-            notRun.push_back(std::string(c.what) + " (needs root)");
-            continue;
-        }
         const bool inChild = c.as == As::Unprivileged && IsRoot();
         const Account saver = inChild ? nobody : me;
         const fs::path root = fs::path(temp.Path()) / std::to_string(++caseNumber);
         fs::create_directory(root);
         Folder folder(root, saver, c.as == As::Root ? nobody : Account{0, 0});
+        const std::string name = folder.Path(c.name);
+        std::optional<std::string> message;
+        Snapshot before;
         try {
             c.make(folder);
+            before = Take(root);
+            message = inChild ? SaveInChild(saver, root.string(), name, bytes) : SaveHere(name, bytes, c.fileSizeLimit);
         } catch (const Folder::Unmakeable& u) {
             notRun.push_back(std::string(c.what) + " (" + u.why + ")");
             continue;
         }
-        const Snapshot before = Take(root);
-        const std::string name = folder.Path(c.name);
-        const std::optional<std::string> message =
-            inChild ? SaveInChild(saver, name, bytes) : SaveHere(name, bytes, c.fileSizeLimit);
         Snapshot after = Take(root);
+        // So that the folder can go, whoever runs the test.
+        for (const auto& [path, entry] : after)
+            if (entry.type == 'd') fs::permissions(root / path, fs::perms::owner_all, fs::perm_options::add);
 
         if (c.written.empty()) {
             EXPECT_EQ(message, "Cannot write \"" + name + "\": " + c.reason);
@@ -346,7 +398,7 @@ TEST(FileSaving, WritesThroughLinksReplacesOnlyRegularFilesAndKeepsRights) {
         EXPECT_EQ(out.type, 'f');
         EXPECT_TRUE(out.content == bytes) << out;
         if (earlier != before.end()) {
-            EXPECT_EQ(out.mode, earlier->second.mode);
+            EXPECT_EQ(out.mode, c.modeAfter ? c.modeAfter : earlier->second.mode);
             EXPECT_EQ(out.uid, earlier->second.uid);
             EXPECT_EQ(out.gid, earlier->second.gid);
         } else {
@@ -358,10 +410,19 @@ TEST(FileSaving, WritesThroughLinksReplacesOnlyRegularFilesAndKeepsRights) {
         after.erase(c.written);
         EXPECT_EQ(after, rest) << "nothing but the written file changes";
     }
-    ::alarm(0);
     if (!notRun.empty()) {
         std::string list;
         for (const std::string& n : notRun) list += "\n  " + n;
-        GTEST_SKIP() << "cases this machine cannot set up:" << list;
+        GTEST_SKIP() << "cases this machine cannot lay out:" << list;
     }
+}
+
+}  // namespace
+
+TEST(FileSaving, CasesAnyUserCanLayOut) { RunCases(false); }
+
+// Device nodes and other users' files; the suite's own runs are as root.
+TEST(FileSaving, CasesOnlyRootCanLayOut) {
+    if (!IsRoot()) GTEST_SKIP() << "needs root to make device nodes and other users' files";
+    RunCases(true);
 }

@@ -1,7 +1,6 @@
 // The File menu's output commands and Help > About, driven as a user would.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QTimer>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "seam/Testing.h"
 #include "recording/RouteFiles.h"
 #include "support/DatWriter.h"
+#include "support/Deadline.h"
 #include "ui/Form1.h"
 
 namespace fs = std::filesystem;
@@ -164,7 +164,7 @@ TEST_F(OutputCommands, FailuresAreReportedByNameAndLoseNothing) {
 }
 
 TEST_F(OutputCommands, SavesWriteThroughLinksRefuseNodesAndTakeLongNames) {
-    ::alarm(120);  // a save that waits on the FIFO fails here instead of hanging
+    const Deadline deadline(120);  // a save that waits on the FIFO fails instead of hanging
     const std::string source = dir.File("REC.DAT");
     const DatRecipe recipe = Recipe(true, 2);
     WriteDat(source, recipe);
@@ -218,7 +218,6 @@ TEST_F(OutputCommands, SavesWriteThroughLinksRefuseNodesAndTakeLongNames) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"link", "pipe", "sub", "sub/target", longName}));
     }
-    ::alarm(0);
 }
 
 TEST_F(OutputCommands, BitmapOffersItsOwnFilterAfterTheExport) {
