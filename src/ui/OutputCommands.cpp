@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
 #include "platform/FileSaving.h"
+#include "platform/Forms.h"
 #include "recording/RouteFiles.h"
 #include "ui/Form1.h"
 

@@ -169,16 +169,16 @@ TEST_F(OutputCommands, SavesWriteThroughLinksRefuseNodesAndTakeLongNames) {
     const DatRecipe recipe = Recipe(true, 2);
     WriteDat(source, recipe);
     Loaded(source, true);
-    const std::vector<uint8_t> copy = RouteFreeCopy(BuildDat(recipe), TenR);
-    const std::string route = RouteExport(BuildDat(recipe), TenR);
-    const auto isBitmap = [](const std::vector<uint8_t>& b) { return b.size() > 54 && b[0] == 'B' && b[1] == 'M'; };
+    const std::vector<uint8_t> bytes = BuildDat(recipe);
+    const std::vector<uint8_t> copy = RouteFreeCopy(bytes, TenR);
+    const std::string route = RouteExport(bytes, TenR);
     struct Command {
         TMenuItem* item;
         std::function<bool(const std::vector<uint8_t>&)> wrote;
     } commands[] = {
         {Form1->SavenoGPS1, [&](const std::vector<uint8_t>& b) { return b == copy; }},
         {Form1->SaveGPSdata1, [&](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()) == route; }},
-        {Form1->SaveBmp1, isBitmap},
+        {Form1->SaveBmp1, [](const std::vector<uint8_t>& b) { return b.size() > 54 && b[0] == 'B' && b[1] == 'M'; }},
     };
     std::string longName;  // 255 bytes
     for (int i = 0; i < 127; ++i) longName += "\xC3\xB8";
