@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/Exception.h"
@@ -65,16 +66,17 @@ int ReadLink(const std::string& path, std::string& target) {
     return 0;
 }
 
-// The kernel's rule for links in shared folders such as /tmp, which a name
-// followed here would otherwise escape: a link in a sticky folder that anyone
-// may write is followed only when it is the user's or the folder owner's, so
-// that no one can aim another user's save at a file of that user's.
-bool MayFollow(const std::string& link, const struct stat& linkStatus) {
-    if (linkStatus.st_uid == ::geteuid()) return true;
+// The kernel's rule for shared folders such as /tmp: an entry of a sticky
+// folder that anyone may write is used only when it is the user's or the
+// folder owner's. For a link, so that no one can aim another user's save at a
+// file of that user's; for a file, so that no one can plant one to be handed
+// the saved bytes (the rename keeps its owner).
+bool SharedFolderAllows(const std::string& entry, const struct stat& entryStatus) {
+    if (entryStatus.st_uid == ::geteuid()) return true;
     struct stat status {};
-    if (::stat(FolderOf(link).c_str(), &status) != 0) return false;
+    if (::stat(FolderOf(entry).c_str(), &status) != 0) return false;
     const bool shared = (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
-    return !shared || status.st_uid == linkStatus.st_uid;
+    return !shared || status.st_uid == entryStatus.st_uid;
 }
 
 // Follows name to the file it leads to. 0 on success, else errno.
@@ -92,7 +94,7 @@ int Follow(const std::string& name, Destination& destination) {
             return 0;
         }
         if (links == MaxLinks) return ELOOP;
-        if (!MayFollow(path, status)) return EACCES;
+        if (!SharedFolderAllows(path, status)) return EACCES;
         std::string target;
         if (const int error = ReadLink(path, target)) return error;
         // Joined as text, never tidied: "a/../b" must mean what the kernel
@@ -101,23 +103,31 @@ int Follow(const std::string& name, Destination& destination) {
     }
 }
 
-// Creates a new file in folder that no one else uses. Its name is short
-// whatever the target's, so that any name the folder takes can be saved.
-int CreateTemporaryIn(const std::string& folder, std::string& tempName) {
-    const std::string stem = ".tovel-" + std::to_string(::getpid()) + "-";
-    static std::atomic<unsigned> counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = (std::filesystem::path(folder) / (stem + std::to_string(counter++))).string();
-        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+// The process's umask, read without changing it: setting it to read it back
+// would change it for every other thread in between.
+mode_t CurrentUmask() {
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask & 0777);
     }
-    errno = EEXIST;
-    return -1;
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
 }
 
 // What writing in place keeps: the mode, and the owner and group as far as
 // the user may give them (root may; others may keep a group they belong to).
-void KeepOwnerAndMode(int fd, const struct stat& existing) {
+// A new file gets the mode a plain create would give it.
+void GiveOwnerAndMode(int fd, const Destination& destination) {
+    if (!destination.exists) {
+        ::fchmod(fd, 0666 & ~CurrentUmask());
+        return;
+    }
+    const struct stat& existing = destination.status;
     // The new file is the user's, with the user's group or a set-group-ID
     // folder's.
     struct stat made {};
@@ -126,9 +136,9 @@ void KeepOwnerAndMode(int fd, const struct stat& existing) {
             [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
         }
     }
-    // After the owner, whose change clears the set-user-ID bit, and before the
-    // bytes: writing them clears it again for a user who may not keep it, as
-    // writing in place does.
+    // After the owner and group, so that the file opens to no one before it
+    // is theirs, and before the bytes: writing them clears a set-user-ID bit
+    // for a user who may not keep it, as writing in place does.
     ::fchmod(fd, existing.st_mode & 07777);
 }
 
@@ -159,12 +169,13 @@ void WriteFileReplacing(const std::string& name, const void* data, uint64_t size
         // The rename needs only the folder's rights; the file's own must hold too.
         if (::faccessat(AT_FDCWD, destination.path.c_str(), W_OK, AT_EACCESS) != 0)
             CannotWrite(name, ErrorText(errno));
+        if (!SharedFolderAllows(destination.path, destination.status)) CannotWrite(name, ErrorText(EACCES));
     }
 
     std::string tempName;
-    FileDescriptor file(CreateTemporaryIn(FolderOf(destination.path), tempName));
+    FileDescriptor file(file_saving::CreateTemporaryIn(FolderOf(destination.path), tempName));
     if (file.Get() < 0) CannotWrite(name, ErrorText(errno));
-    if (destination.exists) KeepOwnerAndMode(file.Get(), destination.status);
+    GiveOwnerAndMode(file.Get(), destination);
 
     int error = WriteAll(file.Get(), static_cast<const uint8_t*>(data), size);
     // File systems without fsync report EINVAL, read-only ones EROFS; neither
@@ -177,4 +188,20 @@ void WriteFileReplacing(const std::string& name, const void* data, uint64_t size
         ::unlink(tempName.c_str());
         CannotWrite(name, ErrorText(error));
     }
+}
+
+// Its name is short whatever the target's, so that any name the folder takes
+// can be saved. Made for its owner alone, whatever the umask: anyone who
+// opened it before it has its final owner and mode could keep reading, or
+// writing, what goes in.
+int file_saving::CreateTemporaryIn(const std::string& folder, std::string& tempName) {
+    const std::string stem = ".tovel-" + std::to_string(::getpid()) + "-";
+    static std::atomic<unsigned> counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempName = (std::filesystem::path(folder) / (stem + std::to_string(counter++))).string();
+        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }

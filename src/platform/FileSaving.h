@@ -14,9 +14,23 @@ constexpr size_t IoChunk = size_t{1} << 30;
 //   in a shared sticky folder is followed only as the kernel would follow it;
 // - only a regular file is replaced, and only one that the user may write; it
 //   keeps its mode, and its owner and group where the user may set them;
+// - another user's file in a shared sticky folder (one anyone may write, as
+//   /tmp) is refused unless it is the folder owner's, as the kernel refuses it;
+// - the temporary file is its owner's alone until it has the saved file's
+//   owner, group and mode, so no one may open it who may not open that file;
 // - the folder must let the user make a file; as with any replacement by
 //   rename, the file is a new one: other hard links to the old one keep the
 //   old bytes, and its extended attributes do not carry over;
 // - on failure every file is as it was, no temporary file is left, and an
 //   Exception says "Cannot write "name": " and the reason.
 void WriteFileReplacing(const std::string& name, const void* data, uint64_t size);
+
+namespace file_saving {
+
+// The step of WriteFileReplacing that makes its temporary file: a new file in
+// folder under a short name of its own (returned in tempName), open for
+// writing, readable and writable by its owner only. Returns the descriptor,
+// or -1 with errno set.
+int CreateTemporaryIn(const std::string& folder, std::string& tempName);
+
+}  // namespace file_saving

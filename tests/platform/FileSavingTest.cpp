@@ -283,6 +283,8 @@ const std::vector<SaveCase>& Cases() {
              f.Link("shared/link.DAT", "../target.DAT");
          },
          "shared/link.DAT", "target.DAT", ""},
+        {"new name in a shared sticky folder", As::Caller, false, [](Folder& f) { f.Dir("shared", 01777); },
+         "shared/out.DAT", "shared/out.DAT", ""},
         {"FIFO", As::Caller, false, [](Folder& f) { f.Node("pipe.DAT", S_IFIFO); }, "pipe.DAT", "", NotRegular},
         {"socket", As::Caller, false, [](Folder& f) { f.Node("socket.DAT", S_IFSOCK); }, "socket.DAT", "",
          NotRegular},
@@ -341,6 +343,24 @@ const std::vector<SaveCase>& Cases() {
              f.Link("shared/link.DAT", "../target.DAT", true);
          },
          "shared/link.DAT", "", ErrorText(EACCES)},
+        {"another user's file in a shared sticky folder is not replaced", As::Root, true,
+         [](Folder& f) {
+             f.Dir("shared", 01777);
+             f.File("shared/out.DAT", "", 0666, true);
+         },
+         "shared/out.DAT", "", ErrorText(EACCES)},
+        {"own file in another user's shared sticky folder", As::Unprivileged, true,
+         [](Folder& f) {
+             f.Dir("shared", 01777, true);
+             f.File("shared/out.DAT", Old, 0640);
+         },
+         "shared/out.DAT", "shared/out.DAT", ""},
+        {"the folder owner's file in that owner's shared sticky folder keeps its owner", As::Root, true,
+         [](Folder& f) {
+             f.Dir("shared", 01777, true);
+             f.File("shared/out.DAT", Old, 0644, true);
+         },
+         "shared/out.DAT", "shared/out.DAT", ""},
     };
     return cases;
 }
@@ -417,7 +437,55 @@ void RunCases(bool needingRoot) {
     }
 }
 
+// Sets the umask for a scope.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+    ~Umask() { ::umask(saved_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t saved_;
+};
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777u : 0u;
+}
+
 }  // namespace
+
+// No one else may open the temporary file while its bytes go in: it is made
+// for its owner alone, whatever the umask, and the saved file still ends with
+// the mode it had, or the umask's default when it is new.
+TEST(FileSaving, TemporaryFileIsTheSaversAloneWhateverTheUmask) {
+    for (const mode_t mask : {022u, 002u}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        const Umask umask(mask);
+        testsupport::TempDir temp;
+        std::string tempName;
+        const int fd = file_saving::CreateTemporaryIn(temp.Path(), tempName);
+        ASSERT_GE(fd, 0) << ErrorText(errno);
+        struct stat made {};
+        EXPECT_EQ(::fstat(fd, &made), 0);
+        EXPECT_EQ(made.st_mode & 07777u, 0600u);
+        EXPECT_EQ(made.st_uid, ::geteuid());
+        ::close(fd);
+        EXPECT_EQ(fs::path(tempName).parent_path(), fs::path(temp.Path()));
+        fs::remove(tempName);
+
+        for (const unsigned mode : {0600u, 0644u}) {
+            const std::string name = temp.File("mode" + std::to_string(mode));
+            testsupport::WriteBytes(name, Old);
+            fs::permissions(name, static_cast<fs::perms>(mode));
+            WriteFileReplacing(name, "new", 3);
+            EXPECT_EQ(ModeOf(name), mode);
+        }
+        WriteFileReplacing(temp.File("new"), "new", 3);
+        EXPECT_EQ(ModeOf(temp.File("new")), 0666u & ~mask);
+    }
+}
 
 TEST(FileSaving, CasesAnyUserCanLayOut) { RunCases(false); }
 

@@ -1,6 +1,7 @@
 // The File menu's output commands and Help > About, driven as a user would.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTimer>
 #include <algorithm>
@@ -204,19 +205,41 @@ TEST_F(OutputCommands, SavesWriteThroughLinksRefuseNodesAndTakeLongNames) {
         EXPECT_TRUE(command.wrote(ReadBytes((folder / "sub/target").string())));
         EXPECT_TRUE(command.wrote(ReadBytes((folder / longName).string())));
 
-        platform::testing::QueueSaveDialogAnswer((folder / "pipe").string());
-        platform::testing::UserClickMenu(command.item);
-        const auto messages = platform::testing::TakeMessages();
-        EXPECT_EQ(messages.size(), 1u);
-        for (const auto& m : messages) {
-            EXPECT_EQ(m.text, "Cannot write \"" + (folder / "pipe").string() + "\": it is not a regular file");
-            EXPECT_EQ(m.caption, "Error");
-        }
+        const auto refused = [&](const fs::path& name, const std::string& reason) {
+            platform::testing::QueueSaveDialogAnswer(name.string());
+            platform::testing::UserClickMenu(command.item);
+            const auto messages = platform::testing::TakeMessages();
+            EXPECT_EQ(messages.size(), 1u);
+            for (const auto& m : messages) {
+                EXPECT_EQ(m.text, "Cannot write \"" + name.string() + "\": " + reason);
+                EXPECT_EQ(m.caption, "Error");
+            }
+        };
+        refused(folder / "pipe", "it is not a regular file");
         EXPECT_TRUE(fs::is_fifo(fs::symlink_status(folder / "pipe")));
+        std::vector<std::string> expected{"link", "pipe", "sub", "sub/target", longName};
+
+        // Root saving onto a file that another user planted in a shared sticky
+        // folder would hand that user root's bytes.
+        if (::geteuid() == 0) {
+            const fs::path planted = folder / "shared/planted";
+            fs::create_directory(folder / "shared");
+            fs::permissions(folder / "shared", static_cast<fs::perms>(01777));
+            WriteBytes(planted.string(), std::string());
+            ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+            fs::permissions(planted, static_cast<fs::perms>(0666));
+            refused(planted, "Permission denied");
+            struct stat st {};
+            ASSERT_EQ(::lstat(planted.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_size, 0);
+            expected.insert(expected.end(), {"shared", "shared/planted"});
+        }
         std::vector<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(folder)) names.push_back(e.path().lexically_relative(folder));
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"link", "pipe", "sub", "sub/target", longName}));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
     }
 }
 
