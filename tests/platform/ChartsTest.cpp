@@ -21,12 +21,12 @@
 #include <limits>
 #include <random>
 #include <set>
-#include <system_error>
 #include <vector>
 
 #include "platform/ChartPainter.h"
 #include "platform/Charts.h"
 #include "platform/Controls.h"
+#include "platform/SysUtils.h"
 #include "support/ChartDriving.h"
 #include "support/QtApp.h"
 
@@ -321,7 +321,7 @@ TEST_F(ChartTest, SaveToBitmapFileWritesWindowsBitmapUnderTheGivenName) {
         chart->SaveToBitmapFile(bad);
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, "Cannot write \"" + bad + "\": " + std::system_category().message(ENOENT));
+        EXPECT_EQ(e.Message, "Cannot write \"" + bad + "\": " + ErrorText(ENOENT));
     }
 
     // A chart squeezed to nothing has no picture to save; nothing is written.
@@ -362,7 +362,7 @@ TEST_F(ChartTest, FailedBitmapSaveLeavesTheEarlierFileIntact) {
         message = e.Message;
     }
     setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(message, "Cannot write \"" + name + "\": " + std::system_category().message(EFBIG));
+    EXPECT_EQ(message, "Cannot write \"" + name + "\": " + ErrorText(EFBIG));
     QFile file(QString::fromStdString(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("earlier"));
