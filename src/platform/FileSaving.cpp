@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 
 #include "platform/Exception.h"
@@ -103,30 +103,38 @@ int Follow(const std::string& name, Destination& destination) {
     }
 }
 
-// The process's umask, read without changing it: setting it to read it back
-// would change it for every other thread in between.
-mode_t CurrentUmask() {
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        std::fclose(status);
-        if (found) return static_cast<mode_t>(mask & 0777);
+// Where the kernel keeps a file's access ACL, in its own binary form, which
+// carries over as it stands.
+constexpr const char* AccessAcl = "system.posix_acl_access";
+
+// What a file system without ACLs, or a file without one, reports.
+bool NoAcl(int error) { return error == ENODATA || error == EOPNOTSUPP; }
+
+// The access ACL of the file at path (not followed), "" when it has none.
+// 0 on success, else errno.
+int ReadAccessAcl(const std::string& path, std::string& acl) {
+    acl.clear();
+    for (;;) {
+        const ssize_t size = ::lgetxattr(path.c_str(), AccessAcl, nullptr, 0);
+        if (size <= 0) return size == 0 || NoAcl(errno) ? 0 : errno;
+        acl.resize(static_cast<size_t>(size));
+        const ssize_t got = ::lgetxattr(path.c_str(), AccessAcl, acl.data(), acl.size());
+        if (got >= 0) {
+            acl.resize(static_cast<size_t>(got));
+            return 0;
+        }
+        acl.clear();
+        // Grown since it was measured: measure again.
+        if (errno != ERANGE) return NoAcl(errno) ? 0 : errno;
     }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
 }
 
-// What writing in place keeps: the mode, and the owner and group as far as
-// the user may give them (root may; others may keep a group they belong to).
-// A new file gets the mode a plain create would give it.
-void GiveOwnerAndMode(int fd, const Destination& destination) {
-    if (!destination.exists) {
-        ::fchmod(fd, 0666 & ~CurrentUmask());
-        return;
-    }
+// What writing in place keeps: the mode, the access ACL (or that there is
+// none), and the owner and group as far as the user may give them (root may;
+// others may keep a group they belong to). Each step narrows or gives the
+// final rights, never more: the file was made for its owner alone. 0 on
+// success, else errno.
+int GiveRightsOf(int fd, const Destination& destination, const std::string& acl) {
     const struct stat& existing = destination.status;
     // The new file is the user's, with the user's group or a set-group-ID
     // folder's.
@@ -136,10 +144,18 @@ void GiveOwnerAndMode(int fd, const Destination& destination) {
             [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
         }
     }
-    // After the owner and group, so that the file opens to no one before it
-    // is theirs, and before the bytes: writing them clears a set-user-ID bit
+    // The ACL that the folder's default one gave the file is not the old
+    // file's; masked by the owner-only mode, it let no one in so far.
+    if (acl.empty()) {
+        if (::fremovexattr(fd, AccessAcl) != 0 && !NoAcl(errno)) return errno;
+    } else if (::fsetxattr(fd, AccessAcl, acl.data(), acl.size(), 0) != 0) {
+        return errno;
+    }
+    // After the owner, group and ACL, so that the file opens to no one before
+    // it is theirs, and before the bytes: writing them clears a set-user-ID bit
     // for a user who may not keep it, as writing in place does.
     ::fchmod(fd, existing.st_mode & 07777);
+    return 0;
 }
 
 // 0 on success, else errno.
@@ -171,13 +187,21 @@ void WriteFileReplacing(const std::string& name, const void* data, uint64_t size
             CannotWrite(name, ErrorText(errno));
         if (!SharedFolderAllows(destination.path, destination.status)) CannotWrite(name, ErrorText(EACCES));
     }
+    std::string acl;
+    if (destination.exists) {
+        if (const int error = ReadAccessAcl(destination.path, acl)) CannotWrite(name, ErrorText(error));
+    }
 
+    // A new name gets what a plain create gives it: the folder's default ACL
+    // where it has one, the umask where not. A replaced file's copy starts as
+    // its owner's alone, and never with more for the owner than it will end.
+    const mode_t createMode = destination.exists ? destination.status.st_mode & 0600 : 0666;
     std::string tempName;
-    FileDescriptor file(file_saving::CreateTemporaryIn(FolderOf(destination.path), tempName));
+    FileDescriptor file(file_saving::CreateTemporaryIn(FolderOf(destination.path), tempName, createMode));
     if (file.Get() < 0) CannotWrite(name, ErrorText(errno));
-    GiveOwnerAndMode(file.Get(), destination);
 
-    int error = WriteAll(file.Get(), static_cast<const uint8_t*>(data), size);
+    int error = destination.exists ? GiveRightsOf(file.Get(), destination, acl) : 0;
+    if (error == 0) error = WriteAll(file.Get(), static_cast<const uint8_t*>(data), size);
     // File systems without fsync report EINVAL, read-only ones EROFS; neither
     // is a failure of the data.
     if (error == 0 && ::fsync(file.Get()) != 0 && errno != EINVAL && errno != EROFS) error = errno;
@@ -191,15 +215,14 @@ void WriteFileReplacing(const std::string& name, const void* data, uint64_t size
 }
 
 // Its name is short whatever the target's, so that any name the folder takes
-// can be saved. Made for its owner alone, whatever the umask: anyone who
-// opened it before it has its final owner and mode could keep reading, or
-// writing, what goes in.
-int file_saving::CreateTemporaryIn(const std::string& folder, std::string& tempName) {
+// can be saved. Anyone who opened it before it has its final rights could keep
+// reading, or writing, what goes in.
+int file_saving::CreateTemporaryIn(const std::string& folder, std::string& tempName, mode_t mode) {
     const std::string stem = ".tovel-" + std::to_string(::getpid()) + "-";
     static std::atomic<unsigned> counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempName = (std::filesystem::path(folder) / (stem + std::to_string(counter++))).string();
-        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;

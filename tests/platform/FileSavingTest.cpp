@@ -3,6 +3,7 @@
 // and owners, and that nothing else appeared, went or changed.
 #include "platform/FileSaving.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -19,14 +21,17 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Exception.h"
 #include "platform/SysUtils.h"
+#include "support/Acl.h"
 #include "support/DatWriter.h"
 #include "support/Deadline.h"
 
 namespace fs = std::filesystem;
+using testsupport::AclKind;
 
 namespace {
 
@@ -40,12 +45,14 @@ struct Entry {
     gid_t gid;
     ino_t ino;
     dev_t rdev;
+    std::string acls;  // its access and default ACLs, "" when it has neither
     bool operator==(const Entry&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Entry& e) {
     return out << e.type << " mode " << std::oct << e.mode << std::dec << " owner " << e.uid << ":" << e.gid
-               << " inode " << e.ino << " \"" << e.content.substr(0, 40) << "\" (" << e.content.size() << " bytes)";
+               << " inode " << e.ino << " \"" << e.content.substr(0, 40) << "\" (" << e.content.size() << " bytes)"
+               << (e.acls.empty() ? "" : " ACLs " + e.acls);
 }
 
 // Every entry under a folder, by its path inside it.
@@ -61,12 +68,19 @@ char TypeOf(mode_t mode) {
     return '?';
 }
 
+std::string AclsOf(const std::string& path) {
+    const std::string access = testsupport::GetAcl(path, testsupport::AclKind::Access);
+    const std::string defaults = testsupport::GetAcl(path, testsupport::AclKind::Default);
+    return access.empty() && defaults.empty() ? "" : "access " + access + " default " + defaults;
+}
+
 Snapshot Take(const fs::path& root) {
     Snapshot all;
     for (const auto& item : fs::recursive_directory_iterator(root)) {
         struct stat st {};
         if (::lstat(item.path().c_str(), &st) != 0) continue;
-        Entry e{TypeOf(st.st_mode), {}, st.st_mode & 07777u, st.st_uid, st.st_gid, st.st_ino, st.st_rdev};
+        Entry e{TypeOf(st.st_mode), {}, st.st_mode & 07777u, st.st_uid,
+                st.st_gid,          st.st_ino, st.st_rdev,          AclsOf(item.path().string())};
         if (e.type == 'f') {
             const std::vector<uint8_t> bytes = testsupport::ReadBytes(item.path().string());
             e.content.assign(bytes.begin(), bytes.end());
@@ -124,6 +138,15 @@ public:
         if (::mknod(Path(at).c_str(), type | 0666, device) != 0) throw Unmakeable{"mknod: " + ErrorText(errno)};
         Own(Path(at), saver_);
     }
+    // An access ACL, or a folder's default ACL.
+    void Acl(const std::string& at, testsupport::AclKind kind, const std::string& text) {
+        if (const int error = testsupport::SetAcl(Path(at), kind, text)) {
+            throw Unmakeable{error == EOPNOTSUPP ? "the file system keeps no ACLs" : "ACL: " + ErrorText(error)};
+        }
+    }
+    // The umask the case saves under, the caller's when not set.
+    void SaveUnder(mode_t umask) { umask_ = umask; }
+    std::optional<mode_t> SavesUnder() const { return umask_; }
     std::string Path(const std::string& at) const { return (root_ / at).string(); }
 
     // Thrown when this machine does not let the test make a case's layout.
@@ -149,7 +172,33 @@ private:
 
     fs::path root_;
     Account saver_, other_;
+    std::optional<mode_t> umask_;
 };
+
+// Sets the umask for a scope.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+    ~Umask() { ::umask(saved_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t saved_;
+};
+
+// The mode and ACLs that a plain create with mode 0666 gives a file in folder.
+std::pair<unsigned, std::string> PlainCreateIn(const fs::path& folder) {
+    const fs::path probe = folder / ".plain-create";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return {0, "cannot create: " + ErrorText(errno)};
+    ::close(fd);
+    struct stat st {};
+    ::lstat(probe.c_str(), &st);
+    const std::pair<unsigned, std::string> rights{st.st_mode & 07777u, AclsOf(probe.string())};
+    fs::remove(probe);
+    return rights;
+}
 
 // Who saves: whoever runs the test; a user without privileges (root runs
 // those cases in a child process as "nobody"); root.
@@ -285,6 +334,32 @@ const std::vector<SaveCase>& Cases() {
          "shared/link.DAT", "target.DAT", ""},
         {"new name in a shared sticky folder", As::Caller, false, [](Folder& f) { f.Dir("shared", 01777); },
          "shared/out.DAT", "shared/out.DAT", ""},
+        {"new name in a folder whose default ACL names another user", As::Caller, false,
+         [](Folder& f) {
+             f.Dir("acl");
+             f.Acl("acl", AclKind::Default, "u::rwx,u:65534:rw-,g::r-x,m::rwx,o::---");
+             f.SaveUnder(022);
+         },
+         "acl/out.DAT", "acl/out.DAT", ""},
+        {"new name under umask 077 in a folder whose default ACL lets group and others read", As::Caller, false,
+         [](Folder& f) {
+             f.Dir("acl");
+             f.Acl("acl", AclKind::Default, "u::rwx,g::r-x,o::r-x");
+             f.SaveUnder(077);
+         },
+         "acl/out.DAT", "acl/out.DAT", ""},
+        {"file with an ACL naming another user keeps it", As::Caller, false,
+         [](Folder& f) {
+             f.File("out.DAT", Old, 0660);
+             f.Acl("out.DAT", AclKind::Access, "u::rw-,u:65534:rw-,g::r--,m::rw-,o::---");
+         },
+         "out.DAT", "out.DAT", ""},
+        {"file without an ACL in a folder with a default ACL gains none", As::Caller, false,
+         [](Folder& f) {
+             f.File("acl/out.DAT", Old, 0640);
+             f.Acl("acl", AclKind::Default, "u::rwx,u:65534:r--,g::r-x,m::rwx,o::---");
+         },
+         "acl/out.DAT", "acl/out.DAT", ""},
         {"FIFO", As::Caller, false, [](Folder& f) { f.Node("pipe.DAT", S_IFIFO); }, "pipe.DAT", "", NotRegular},
         {"socket", As::Caller, false, [](Folder& f) { f.Node("socket.DAT", S_IFSOCK); }, "socket.DAT", "",
          NotRegular},
@@ -370,8 +445,6 @@ const std::vector<SaveCase>& Cases() {
 void RunCases(bool needingRoot) {
     const testsupport::Deadline deadline(120);  // a save that waits on a node fails instead of hanging
     ::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit fails its write, as a full disk does
-    const mode_t umaskNow = ::umask(0);
-    ::umask(umaskNow);
     const std::string bytes = Repeated("new bytes ", 10000);
 
     testsupport::TempDir temp;
@@ -393,6 +466,8 @@ void RunCases(bool needingRoot) {
         try {
             c.make(folder);
             before = Take(root);
+            std::optional<Umask> umask;
+            if (folder.SavesUnder()) umask.emplace(*folder.SavesUnder());
             message = inChild ? SaveInChild(saver, root.string(), name, bytes) : SaveHere(name, bytes, c.fileSizeLimit);
         } catch (const Folder::Unmakeable& u) {
             notRun.push_back(std::string(c.what) + " (" + u.why + ")");
@@ -421,8 +496,13 @@ void RunCases(bool needingRoot) {
             EXPECT_EQ(out.mode, c.modeAfter ? c.modeAfter : earlier->second.mode);
             EXPECT_EQ(out.uid, earlier->second.uid);
             EXPECT_EQ(out.gid, earlier->second.gid);
+            EXPECT_EQ(out.acls, earlier->second.acls);
         } else {
-            EXPECT_EQ(out.mode, 0666u & ~umaskNow);
+            std::optional<Umask> umask;
+            if (folder.SavesUnder()) umask.emplace(*folder.SavesUnder());
+            const auto [mode, acls] = PlainCreateIn((root / c.written).parent_path());
+            EXPECT_EQ(out.mode, mode) << "as a plain create";
+            EXPECT_EQ(out.acls, acls) << "as a plain create";
             EXPECT_EQ(out.uid, saver.uid);
         }
         Snapshot rest = before;
@@ -436,18 +516,6 @@ void RunCases(bool needingRoot) {
         GTEST_SKIP() << "cases this machine cannot lay out:" << list;
     }
 }
-
-// Sets the umask for a scope.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
-    ~Umask() { ::umask(saved_); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t saved_;
-};
 
 unsigned ModeOf(const std::string& path) {
     struct stat st {};

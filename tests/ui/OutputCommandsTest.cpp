@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "platform/Forms.h"
+#include "platform/SysUtils.h"
 #include "seam/Testing.h"
 #include "recording/RouteFiles.h"
+#include "support/Acl.h"
 #include "support/DatWriter.h"
 #include "support/Deadline.h"
 #include "ui/Form1.h"
@@ -184,6 +186,8 @@ TEST_F(OutputCommands, SavesWriteThroughLinksRefuseNodesAndTakeLongNames) {
     std::string longName;  // 255 bytes
     for (int i = 0; i < 127; ++i) longName += "\xC3\xB8";
     longName += "x";
+    const std::string acl = "u::rw-,u:65534:rw-,g::r--,m::rw-,o::---";
+    std::string noAcls;  // why the file with an ACL could not be made
 
     for (const Command& command : commands) {
         SCOPED_TRACE(command.item->GetCaption());
@@ -219,6 +223,22 @@ TEST_F(OutputCommands, SavesWriteThroughLinksRefuseNodesAndTakeLongNames) {
         EXPECT_TRUE(fs::is_fifo(fs::symlink_status(folder / "pipe")));
         std::vector<std::string> expected{"link", "pipe", "sub", "sub/target", longName};
 
+        // A file with an ACL keeps it, and with it who may read and write it.
+        const fs::path withAcl = folder / "acl";
+        WriteBytes(withAcl.string(), std::string("earlier"));
+        fs::permissions(withAcl, static_cast<fs::perms>(0660));
+        if (const int error = SetAcl(withAcl.string(), AclKind::Access, acl)) {
+            noAcls = ErrorText(error);
+        } else {
+            platform::testing::QueueSaveDialogAnswer(withAcl.string());
+            platform::testing::UserClickMenu(command.item);
+            EXPECT_TRUE(platform::testing::TakeMessages().empty());
+            EXPECT_TRUE(command.wrote(ReadBytes(withAcl.string())));
+            EXPECT_EQ(GetAcl(withAcl.string(), AclKind::Access), acl);
+            EXPECT_EQ(fs::status(withAcl).permissions(), static_cast<fs::perms>(0660));
+        }
+        expected.push_back("acl");
+
         // Root saving onto a file that another user planted in a shared sticky
         // folder would hand that user root's bytes.
         if (::geteuid() == 0) {
@@ -241,6 +261,7 @@ TEST_F(OutputCommands, SavesWriteThroughLinksRefuseNodesAndTakeLongNames) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names, expected);
     }
+    if (!noAcls.empty()) GTEST_SKIP() << "a file with an ACL could not be made: " << noAcls;
 }
 
 TEST_F(OutputCommands, BitmapOffersItsOwnFilterAfterTheExport) {
