@@ -147,7 +147,8 @@ int GiveRightsOf(int fd, const Destination& destination, const std::string& acl)
     // The ACL that the folder's default one gave the file is not the old
     // file's; masked by the owner-only mode, it let no one in so far.
     if (acl.empty()) {
-        if (::fremovexattr(fd, AccessAcl) != 0 && !NoAcl(errno)) return errno;
+        if (::fgetxattr(fd, AccessAcl, nullptr, 0) > 0 && ::fremovexattr(fd, AccessAcl) != 0 && !NoAcl(errno))
+            return errno;
     } else if (::fsetxattr(fd, AccessAcl, acl.data(), acl.size(), 0) != 0) {
         return errno;
     }

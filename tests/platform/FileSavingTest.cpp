@@ -354,6 +354,14 @@ const std::vector<SaveCase>& Cases() {
              f.Acl("out.DAT", AclKind::Access, "u::rw-,u:65534:rw-,g::r--,m::rw-,o::---");
          },
          "out.DAT", "out.DAT", ""},
+        {"file with an ACL of 300 entries keeps it", As::Caller, false,
+         [](Folder& f) {
+             std::string entries;
+             for (int id = 1000; id < 1300; ++id) entries += ",u:" + std::to_string(id) + ":r--";
+             f.File("out.DAT", Old, 0640);
+             f.Acl("out.DAT", AclKind::Access, "u::rw-" + entries + ",g::r--,m::r--,o::---");
+         },
+         "out.DAT", "out.DAT", ""},
         {"file without an ACL in a folder with a default ACL gains none", As::Caller, false,
          [](Folder& f) {
              f.File("acl/out.DAT", Old, 0640);
