@@ -10,12 +10,13 @@ list(APPEND TOVEL_CORE_SOURCES
   ${TOVEL_SRC}/platform/DynamicArray.cpp ${TOVEL_SRC}/platform/DynamicArray.h
   ${TOVEL_SRC}/platform/Exception.h
   ${TOVEL_SRC}/platform/FileSaving.cpp ${TOVEL_SRC}/platform/FileSaving.h
+  ${TOVEL_SRC}/platform/SaveSteps.h
   ${TOVEL_SRC}/platform/Parallel.h
   ${TOVEL_SRC}/platform/SysUtils.cpp ${TOVEL_SRC}/platform/SysUtils.h)
-# The program's read steps, which do nothing. Not in the library: a program
-# links either these or the seam's, never both and never neither.
-set(TOVEL_EMPTY_READ_STEPS ${TOVEL_SRC}/recording/ReadSteps.cpp)
-list(REMOVE_ITEM TOVEL_CORE_SOURCES ${TOVEL_EMPTY_READ_STEPS})
+# The program's read and save steps, which do nothing. Not in the library: a
+# program links either these or the seam's, never both and never neither.
+set(TOVEL_EMPTY_STEPS ${TOVEL_SRC}/recording/ReadSteps.cpp ${TOVEL_SRC}/platform/SaveSteps.cpp)
+list(REMOVE_ITEM TOVEL_CORE_SOURCES ${TOVEL_EMPTY_STEPS})
 
 # name: the library's target name; the include folder is src/.
 function(tovel_add_core_library name)

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/Exception.h"
+#include "platform/SaveSteps.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -134,8 +135,9 @@ int ReadAccessAcl(const std::string& path, std::string& acl) {
 // others may keep a group they belong to). Each step narrows or gives the
 // final rights, never more: the file was made for its owner alone. 0 on
 // success, else errno.
-int GiveRightsOf(int fd, const Destination& destination, const std::string& acl) {
+int GiveRightsOf(int fd, const std::string& tempName, const Destination& destination, const std::string& acl) {
     const struct stat& existing = destination.status;
+    save_steps::AfterRightsStep(tempName);
     // The new file is the user's, with the user's group or a set-group-ID
     // folder's.
     struct stat made {};
@@ -144,18 +146,24 @@ int GiveRightsOf(int fd, const Destination& destination, const std::string& acl)
             [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
         }
     }
+    save_steps::AfterRightsStep(tempName);
     // The ACL that the folder's default one gave the file is not the old
     // file's; masked by the owner-only mode, it let no one in so far.
+    // Removed unless the file surely has none: a mode given over one would
+    // open it to the folder's named users and groups.
     if (acl.empty()) {
-        if (::fgetxattr(fd, AccessAcl, nullptr, 0) > 0 && ::fremovexattr(fd, AccessAcl) != 0 && !NoAcl(errno))
+        const ssize_t inherited = ::fgetxattr(fd, AccessAcl, nullptr, 0);
+        if ((inherited > 0 || (inherited < 0 && !NoAcl(errno))) && ::fremovexattr(fd, AccessAcl) != 0 && !NoAcl(errno))
             return errno;
     } else if (::fsetxattr(fd, AccessAcl, acl.data(), acl.size(), 0) != 0) {
         return errno;
     }
+    save_steps::AfterRightsStep(tempName);
     // After the owner, group and ACL, so that the file opens to no one before
     // it is theirs, and before the bytes: writing them clears a set-user-ID bit
     // for a user who may not keep it, as writing in place does.
     ::fchmod(fd, existing.st_mode & 07777);
+    save_steps::AfterRightsStep(tempName);
     return 0;
 }
 
@@ -201,7 +209,7 @@ void WriteFileReplacing(const std::string& name, const void* data, uint64_t size
     FileDescriptor file(file_saving::CreateTemporaryIn(FolderOf(destination.path), tempName, createMode));
     if (file.Get() < 0) CannotWrite(name, ErrorText(errno));
 
-    int error = destination.exists ? GiveRightsOf(file.Get(), destination, acl) : 0;
+    int error = destination.exists ? GiveRightsOf(file.Get(), tempName, destination, acl) : 0;
     if (error == 0) error = WriteAll(file.Get(), static_cast<const uint8_t*>(data), size);
     // File systems without fsync report EINVAL, read-only ones EROFS; neither
     // is a failure of the data.

@@ -22,7 +22,8 @@ ALLOWED = {
 
 # The Qt-free core reaches only these pieces of the platform stand-in.
 CORE_PLATFORM = {
-    "platform/DynamicArray", "platform/Exception", "platform/FileSaving", "platform/Parallel", "platform/SysUtils",
+    "platform/DynamicArray", "platform/Exception", "platform/FileSaving", "platform/Parallel", "platform/SaveSteps",
+    "platform/SysUtils",
 }
 
 

@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -20,12 +21,15 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Exception.h"
 #include "platform/SysUtils.h"
+#include "seam/SaveStepHooks.h"
 #include "support/Acl.h"
 #include "support/DatWriter.h"
 #include "support/Deadline.h"
@@ -140,9 +144,9 @@ public:
     }
     // An access ACL, or a folder's default ACL.
     void Acl(const std::string& at, testsupport::AclKind kind, const std::string& text) {
-        if (const int error = testsupport::SetAcl(Path(at), kind, text)) {
-            throw Unmakeable{error == EOPNOTSUPP ? "the file system keeps no ACLs" : "ACL: " + ErrorText(error)};
-        }
+        const int error = testsupport::SetAcl(Path(at), kind, text);
+        if (error == EOPNOTSUPP) throw Unmakeable{"the file system keeps no ACLs"};
+        if (error != 0) throw std::runtime_error("cannot set the ACL " + text + ": " + ErrorText(error));
     }
     // The umask the case saves under, the caller's when not set.
     void SaveUnder(mode_t umask) { umask_ = umask; }
@@ -201,8 +205,9 @@ std::pair<unsigned, std::string> PlainCreateIn(const fs::path& folder) {
 }
 
 // Who saves: whoever runs the test; a user without privileges (root runs
-// those cases in a child process as "nobody"); root.
-enum class As { Caller, Unprivileged, Root };
+// those cases in a child process as "nobody"); root; whoever runs the test,
+// in a child process in a user namespace of its own.
+enum class As { Caller, Unprivileged, Root, OwnUserNamespace };
 
 struct SaveCase {
     const char* what;
@@ -216,9 +221,33 @@ struct SaveCase {
     rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
-// Saves as who in a child process: the failure's message, or none on success.
+// Moves the calling process into a user namespace of its own, in which its
+// user and group are themselves and no other id is mapped: another user's id
+// reads as the overflow id there, which the kernel takes back from no one.
+// The reason on failure, else "".
+std::string EnterOwnUserNamespace() {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER) != 0) return "no user namespace: " + ErrorText(errno);
+    const std::pair<const char*, std::string> settings[] = {
+        {"/proc/self/setgroups", "deny"},
+        {"/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1"},
+        {"/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"},
+    };
+    for (const auto& [file, line] : settings) {
+        const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+        const bool written = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        if (!written) return std::string(file) + ": " + ErrorText(error);
+    }
+    return "";
+}
+
+// Saves as who in a child process (as the caller in a user namespace of its
+// own for As::OwnUserNamespace): the failure's message, or none on success.
 // Throws Folder::Unmakeable when who cannot reach the case's folder.
-std::optional<std::string> SaveInChild(Account who, const std::string& folder, const std::string& name,
+std::optional<std::string> SaveInChild(As as, Account who, const std::string& folder, const std::string& name,
                                        const std::string& bytes) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return "pipe: " + ErrorText(errno);
@@ -227,11 +256,14 @@ std::optional<std::string> SaveInChild(Account who, const std::string& folder, c
         ::close(pipeEnds[0]);
         ::alarm(60);  // not inherited: the child keeps its own bound
         std::string report = "+";
-        if (::setgroups(0, nullptr) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0) {
+        if (as == As::OwnUserNamespace) {
+            if (const std::string why = EnterOwnUserNamespace(); !why.empty()) report = "?" + why;
+        } else if (::setgroups(0, nullptr) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0) {
             report = "-cannot become the unprivileged user";
         } else if (::access(folder.c_str(), X_OK) != 0) {
-            report = "?";
-        } else {
+            report = "?the unprivileged user cannot reach the temporary folder";
+        }
+        if (report == "+") {
             try {
                 WriteFileReplacing(name, bytes.data(), bytes.size());
             } catch (const Exception& e) {
@@ -249,7 +281,7 @@ std::optional<std::string> SaveInChild(Account who, const std::string& folder, c
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty()) return "the child process failed";
-    if (report == "?") throw Folder::Unmakeable{"the unprivileged user cannot reach the temporary folder"};
+    if (report[0] == '?') throw Folder::Unmakeable{report.substr(1)};
     if (report[0] == '+') return std::nullopt;
     return report.substr(1);
 }
@@ -362,6 +394,13 @@ const std::vector<SaveCase>& Cases() {
              f.Acl("out.DAT", AclKind::Access, "u::rw-" + entries + ",g::r--,m::r--,o::---");
          },
          "out.DAT", "out.DAT", ""},
+        {"an ACL that the new file cannot be given (an id that the saver's user namespace lacks) fails the save",
+         As::OwnUserNamespace, false,
+         [](Folder& f) {
+             f.File("out.DAT", Old, 0660);
+             f.Acl("out.DAT", AclKind::Access, "u::rw-,u:4243:rw-,g::r--,m::rw-,o::---");
+         },
+         "out.DAT", "", ErrorText(EINVAL)},
         {"file without an ACL in a folder with a default ACL gains none", As::Caller, false,
          [](Folder& f) {
              f.File("acl/out.DAT", Old, 0640);
@@ -413,6 +452,12 @@ const std::vector<SaveCase>& Cases() {
          [](Folder& f) { f.File("out.DAT", Old, 0644, true); }, "out.DAT", "", ErrorText(EACCES)},
         {"root replaces another user's file, which keeps its owner", As::Root, true,
          [](Folder& f) { f.File("out.DAT", Old, 0640, true); }, "out.DAT", "out.DAT", ""},
+        {"root replaces another user's file with an ACL, which keeps both", As::Root, true,
+         [](Folder& f) {
+             f.File("out.DAT", Old, 0640, true);
+             f.Acl("out.DAT", AclKind::Access, "u::rw-,u:4243:rw-,g::r--,m::rw-,o::---");
+         },
+         "out.DAT", "out.DAT", ""},
         {"a set-group-ID folder does not change the file's group", As::Root, true,
          [](Folder& f) {
              f.File("shared/out.DAT", Old, 0644);
@@ -463,8 +508,8 @@ void RunCases(bool needingRoot) {
     for (const SaveCase& c : Cases()) {
         if (c.needsRoot != needingRoot) continue;
         SCOPED_TRACE(c.what);
-        const bool inChild = c.as == As::Unprivileged && IsRoot();
-        const Account saver = inChild ? nobody : me;
+        const bool inChild = (c.as == As::Unprivileged && IsRoot()) || c.as == As::OwnUserNamespace;
+        const Account saver = c.as == As::Unprivileged && IsRoot() ? nobody : me;
         const fs::path root = fs::path(temp.Path()) / std::to_string(++caseNumber);
         fs::create_directory(root);
         Folder folder(root, saver, c.as == As::Root ? nobody : Account{0, 0});
@@ -476,7 +521,7 @@ void RunCases(bool needingRoot) {
             before = Take(root);
             std::optional<Umask> umask;
             if (folder.SavesUnder()) umask.emplace(*folder.SavesUnder());
-            message = inChild ? SaveInChild(saver, root.string(), name, bytes) : SaveHere(name, bytes, c.fileSizeLimit);
+            message = inChild ? SaveInChild(c.as, saver, root.string(), name, bytes) : SaveHere(name, bytes, c.fileSizeLimit);
         } catch (const Folder::Unmakeable& u) {
             notRun.push_back(std::string(c.what) + " (" + u.why + ")");
             continue;
@@ -560,6 +605,104 @@ TEST(FileSaving, TemporaryFileIsTheSaversAloneWhateverTheUmask) {
         }
         WriteFileReplacing(temp.File("new"), "new", 3);
         EXPECT_EQ(ModeOf(temp.File("new")), 0666u & ~mask);
+    }
+}
+
+// A few users that the rights below tell apart.
+struct Principal {
+    const char* who;
+    uid_t uid;
+    gid_t gid;
+};
+constexpr gid_t TheGroup = 4242;
+const Principal Principals[] = {
+    {"nobody", 65534, 65534},  // named in the ACLs
+    {"a member of the file's group", 65533, TheGroup},
+    {"anyone else", 65532, 65532},
+};
+
+// Who may open path how, each tried in a child process as that user.
+std::set<std::string> Openers(const std::string& path) {
+    std::set<std::string> openers;
+    for (const Principal& p : Principals) {
+        for (const auto& [flags, how] : {std::pair{O_RDONLY, " reads"}, std::pair{O_WRONLY, " writes"}}) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(p.gid) != 0 || ::setuid(p.uid) != 0) ::_exit(2);
+                ::_exit(::open(path.c_str(), flags | O_CLOEXEC) >= 0 ? 0 : 1);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) ADD_FAILURE() << "cannot try as " << p.who;
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) openers.insert(p.who + std::string(how));
+        }
+    }
+    return openers;
+}
+
+std::string Listed(const std::set<std::string>& openers) {
+    std::string list;
+    for (const std::string& o : openers) list += (list.empty() ? "" : ", ") + o;
+    return list.empty() ? "no one" : list;
+}
+
+// While a replaced file's copy is given its rights, no one may open it at any
+// step whom the old file does not let in that way; afterwards the saved file
+// lets in exactly whom the old one did.
+TEST(FileSaving, CopyNeverLetsInWhomTheFileDoesNot) {
+    if (!IsRoot()) GTEST_SKIP() << "needs root to try the file as other users";
+    const Umask umask(022);
+    struct Case {
+        const char* what;
+        std::function<void(Folder&)> make;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a file of mode 600", [](Folder& f) { f.File("out.DAT", Old, 0600); }, "out.DAT"},
+        {"another user's file of mode 400", [](Folder& f) { f.File("out.DAT", Old, 0400, true); }, "out.DAT"},
+        {"a file whose ACL lets another user write and its group read",
+         [](Folder& f) {
+             f.File("out.DAT", Old, 0640);
+             f.Acl("out.DAT", AclKind::Access, "u::rw-,u:65534:rw-,g::r--,m::rw-,o::---");
+         },
+         "out.DAT"},
+        {"a file without an ACL in a folder whose default ACL names another user",
+         [](Folder& f) {
+             f.File("acl/out.DAT", Old, 0640);
+             f.Acl("acl", AclKind::Default, "u::rwx,u:65534:rw-,g::rwx,m::rwx,o::---");
+         },
+         "acl/out.DAT"},
+    };
+    testsupport::TempDir temp;
+    fs::permissions(temp.Path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+    int caseNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = fs::path(temp.Path()) / std::to_string(++caseNumber);
+        fs::create_directory(root);
+        Folder folder(root, Account{0, TheGroup}, Unprivileged());
+        try {
+            c.make(folder);
+        } catch (const Folder::Unmakeable& u) {
+            ADD_FAILURE() << "cannot lay out: " << u.why;
+            continue;
+        }
+        const std::string name = folder.Path(c.name);
+        const std::set<std::string> before = Openers(name);
+        const char* const steps[] = {"made", "given its owner and group", "given its ACL", "given its mode"};
+        size_t step = 0;
+        platform::testing::AfterRightsStep = [&](const std::string& tempName) {
+            const std::set<std::string> now = Openers(tempName);
+            for (const std::string& o : now) {
+                EXPECT_EQ(before.count(o), 1u) << o << " the copy once " << (step < 4 ? steps[step] : "past its steps")
+                                               << ", but the file lets in " << Listed(before);
+            }
+            ++step;
+        };
+        WriteFileReplacing(name, "new", 3);
+        platform::testing::AfterRightsStep = nullptr;
+        EXPECT_EQ(step, 4u) << "steps looked at";
+        EXPECT_EQ(Listed(Openers(name)), Listed(before));
     }
 }
 

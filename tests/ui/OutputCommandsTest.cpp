@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -227,9 +228,10 @@ TEST_F(OutputCommands, SavesWriteThroughLinksRefuseNodesAndTakeLongNames) {
         const fs::path withAcl = folder / "acl";
         WriteBytes(withAcl.string(), std::string("earlier"));
         fs::permissions(withAcl, static_cast<fs::perms>(0660));
-        if (const int error = SetAcl(withAcl.string(), AclKind::Access, acl)) {
+        if (const int error = SetAcl(withAcl.string(), AclKind::Access, acl); error == EOPNOTSUPP) {
             noAcls = ErrorText(error);
         } else {
+            ASSERT_EQ(error, 0) << ErrorText(error);
             platform::testing::QueueSaveDialogAnswer(withAcl.string());
             platform::testing::UserClickMenu(command.item);
             EXPECT_TRUE(platform::testing::TakeMessages().empty());
