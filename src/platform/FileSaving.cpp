@@ -147,10 +147,10 @@ int GiveRightsOf(int fd, const std::string& tempName, const Destination& destina
         }
     }
     save_steps::AfterRightsStep(tempName);
-    // The ACL that the folder's default one gave the file is not the old
-    // file's; masked by the owner-only mode, it let no one in so far.
-    // Removed unless the file surely has none: a mode given over one would
-    // open it to the folder's named users and groups.
+    // An ACL that the folder's default one gave the file is not the old
+    // file's. Masked by the owner-only mode it let no one in so far, but the
+    // mode given next would open it to the folder's named users and groups:
+    // removed unless the file surely has none.
     if (acl.empty()) {
         const ssize_t inherited = ::fgetxattr(fd, AccessAcl, nullptr, 0);
         if ((inherited > 0 || (inherited < 0 && !NoAcl(errno))) && ::fremovexattr(fd, AccessAcl) != 0 && !NoAcl(errno))
