@@ -109,6 +109,10 @@ Account Unprivileged() {
 
 bool IsRoot() { return ::geteuid() == 0; }
 
+// Makes the calling process who, with no supplementary groups. False when it
+// cannot.
+bool Become(Account who) { return ::setgroups(0, nullptr) == 0 && ::setgid(who.gid) == 0 && ::setuid(who.uid) == 0; }
+
 // Lays out a case's folder. What it makes belongs to the one who saves,
 // unless it is made as another user's; giving files away needs root.
 class Folder {
@@ -258,7 +262,7 @@ std::optional<std::string> SaveInChild(As as, Account who, const std::string& fo
         std::string report = "+";
         if (as == As::OwnUserNamespace) {
             if (const std::string why = EnterOwnUserNamespace(); !why.empty()) report = "?" + why;
-        } else if (::setgroups(0, nullptr) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0) {
+        } else if (!Become(who)) {
             report = "-cannot become the unprivileged user";
         } else if (::access(folder.c_str(), X_OK) != 0) {
             report = "?the unprivileged user cannot reach the temporary folder";
@@ -508,18 +512,19 @@ void RunCases(bool needingRoot) {
     for (const SaveCase& c : Cases()) {
         if (c.needsRoot != needingRoot) continue;
         SCOPED_TRACE(c.what);
-        const bool inChild = (c.as == As::Unprivileged && IsRoot()) || c.as == As::OwnUserNamespace;
-        const Account saver = c.as == As::Unprivileged && IsRoot() ? nobody : me;
+        const bool asNobody = c.as == As::Unprivileged && IsRoot();
+        const bool inChild = asNobody || c.as == As::OwnUserNamespace;
+        const Account saver = asNobody ? nobody : me;
         const fs::path root = fs::path(temp.Path()) / std::to_string(++caseNumber);
         fs::create_directory(root);
         Folder folder(root, saver, c.as == As::Root ? nobody : Account{0, 0});
         const std::string name = folder.Path(c.name);
         std::optional<std::string> message;
         Snapshot before;
+        std::optional<Umask> umask;  // for the save and the plain create it is held to
         try {
             c.make(folder);
             before = Take(root);
-            std::optional<Umask> umask;
             if (folder.SavesUnder()) umask.emplace(*folder.SavesUnder());
             message = inChild ? SaveInChild(c.as, saver, root.string(), name, bytes) : SaveHere(name, bytes, c.fileSizeLimit);
         } catch (const Folder::Unmakeable& u) {
@@ -551,8 +556,6 @@ void RunCases(bool needingRoot) {
             EXPECT_EQ(out.gid, earlier->second.gid);
             EXPECT_EQ(out.acls, earlier->second.acls);
         } else {
-            std::optional<Umask> umask;
-            if (folder.SavesUnder()) umask.emplace(*folder.SavesUnder());
             const auto [mode, acls] = PlainCreateIn((root / c.written).parent_path());
             EXPECT_EQ(out.mode, mode) << "as a plain create";
             EXPECT_EQ(out.acls, acls) << "as a plain create";
@@ -611,14 +614,13 @@ TEST(FileSaving, TemporaryFileIsTheSaversAloneWhateverTheUmask) {
 // A few users that the rights below tell apart.
 struct Principal {
     const char* who;
-    uid_t uid;
-    gid_t gid;
+    Account account;
 };
 constexpr gid_t TheGroup = 4242;
 const Principal Principals[] = {
-    {"nobody", 65534, 65534},  // named in the ACLs
-    {"a member of the file's group", 65533, TheGroup},
-    {"anyone else", 65532, 65532},
+    {"nobody", {65534, 65534}},  // named in the ACLs
+    {"a member of the file's group", {65533, TheGroup}},
+    {"anyone else", {65532, 65532}},
 };
 
 // Who may open path how, each tried in a child process as that user.
@@ -628,7 +630,7 @@ std::set<std::string> Openers(const std::string& path) {
         for (const auto& [flags, how] : {std::pair{O_RDONLY, " reads"}, std::pair{O_WRONLY, " writes"}}) {
             const pid_t pid = ::fork();
             if (pid == 0) {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(p.gid) != 0 || ::setuid(p.uid) != 0) ::_exit(2);
+                if (!Become(p.account)) ::_exit(2);
                 ::_exit(::open(path.c_str(), flags | O_CLOEXEC) >= 0 ? 0 : 1);
             }
             int status = 0;
